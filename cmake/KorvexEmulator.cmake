@@ -1,0 +1,22 @@
+# Some kernels cannot start 32-bit programs. When a freshly built program of
+# this build does not run, tests and build steps run it under qemu-user.
+if(CMAKE_CROSSCOMPILING AND NOT DEFINED KORVEX_NEEDS_EMULATOR)
+  set(probe_dir ${CMAKE_BINARY_DIR}/emulator-probe)
+  file(WRITE ${probe_dir}/probe.c "int main(void) { return 0; }\n")
+  try_compile(probe_built ${probe_dir} ${probe_dir}/probe.c COPY_FILE ${probe_dir}/probe)
+  set(probe_result 1)
+  if(probe_built)
+    execute_process(COMMAND ${probe_dir}/probe RESULT_VARIABLE probe_result
+                    OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(probe_result EQUAL 0)
+    set(KORVEX_NEEDS_EMULATOR OFF CACHE BOOL "Run built programs under qemu-user")
+  else()
+    set(KORVEX_NEEDS_EMULATOR ON CACHE BOOL "Run built programs under qemu-user")
+  endif()
+endif()
+if(KORVEX_NEEDS_EMULATOR)
+  find_program(KORVEX_QEMU qemu-i386 REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVEX_QEMU} -L /)
+  message(STATUS "Running 32-bit programs under ${KORVEX_QEMU}")
+endif()

@@ -1,0 +1,25 @@
+# Compiler flags shared by every target. They are part of what is measured:
+# no fast-math, no fused multiply-add contraction, and SSE arithmetic in the
+# 32-bit build so that results match the 64-bit build bit for bit.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+set(CMAKE_C_FLAGS_RELEASE "-O2")
+add_compile_options(-O2 -ffp-contract=off -Wall -Wextra)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+  set(KORVEX_BITS 32)
+else()
+  set(KORVEX_BITS 64)
+endif()
+
+option(KORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KORVEX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+option(KORVEX_TSAN "Build with ThreadSanitizer" OFF)
+if(KORVEX_TSAN)
+  add_compile_options(-fsanitize=thread)
+  add_link_options(-fsanitize=thread)
+endif()
