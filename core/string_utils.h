@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The text without leading and trailing spaces, tabs and line feeds. A text
+// made only of those characters comes back unchanged.
+std::string trim(const std::string& text);
+
+// The text with `from` replaced by `to`, searching again from the start after
+// every replacement, so occurrences formed by a replacement go too. An empty
+// `from` leaves the text unchanged; a `to` that contains `from` replaces each
+// occurrence of the original text once.
+std::string replace(const std::string& text, const std::string& from, const std::string& to);
+
+// Bytes as two-digit lowercase hexadecimal pairs joined by ":".
+std::string hex_string(const unsigned char* bytes, int count);
+std::string hex_string(const std::string& bytes);

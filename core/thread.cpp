@@ -1,0 +1,32 @@
+#include "core/thread.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void* thread_func(void* argument) {
+    static_cast<Thread::Worker*>(argument)->thread_main();
+    return nullptr;
+}
+
+}  // namespace
+
+Thread::Thread(Worker* worker) : worker(worker), thread(), started(false) {
+    int error = pthread_create(&thread, nullptr, thread_func, worker);
+    if (error != 0) {
+        // A run with a missing thread would measure the wrong amount of work.
+        std::fprintf(stderr, "korvex: cannot start a worker thread: %s\n", std::strerror(error));
+        std::exit(1);
+    }
+    started = true;
+}
+
+Thread::~Thread() {}
+
+void Thread::join() {
+    if (!started) return;
+    pthread_join(thread, nullptr);
+    started = false;
+}

@@ -1,0 +1,146 @@
+#include "core/benchmark.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "system/base_system.h"
+#include "system/system_metrics.h"
+
+namespace {
+
+unsigned long long gLogicalProcessors = 8;
+
+class FakeMachine : public BaseSystem {
+  public:
+    unsigned long long cpu_logical_count() const override { return gLogicalProcessors; }
+};
+
+BaseSystem* fakeMachine() { return new FakeMachine(); }
+
+void useMachineWith(unsigned long long logical) {
+    gLogicalProcessors = logical;
+    set_metric_system_factory(fakeMachine);
+    reset_system_metrics();
+}
+
+// Records the order of the calls the base makes; values come from a script.
+class Recorder : public Benchmark {
+  public:
+    explicit Recorder(const Parameters* p, std::vector<double> values = {})
+        : Benchmark(p), values(values) {}
+
+    BenchmarkUnit units() override { return BenchmarkUnitFlops; }
+    void reset() override { events.push_back("reset"); }
+    void worker(int index) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back("worker");
+        ++calls[index];
+    }
+    double computeResult(double seconds) override {
+        events.push_back("compute");
+        EXPECT_GE(seconds, 0.0);
+        size_t run = computed++;
+        return run < values.size() ? values[run] : 1.0;
+    }
+    int slots() const { return threads; }
+
+    std::vector<std::string> events;
+    std::map<int, int> calls;
+
+  private:
+    std::mutex mutex;
+    std::vector<double> values;
+    size_t computed = 0;
+};
+
+class BenchmarkRun : public testing::Test {
+  protected:
+    void TearDown() override {
+        set_metric_system_factory(nullptr);
+        reset_system_metrics();
+    }
+};
+
+TEST_F(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
+    struct Case {
+        bool multithreaded;
+        unsigned long long logical;
+        int slots;
+    } const cases[] = {
+        {false, 8, 1},
+        {false, 0, 1},
+        {true, 0, 2},
+        {true, 1, 2},
+        {true, 3, 3},
+        {true, 8, 8},
+        {true, (1ull << 32) + 5, 5},
+        {true, 0x80000000ull, 2},  // low 32 bits read as a negative number
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.slots, threadSlots(c.multithreaded, c.logical)) << c.logical;
+        useMachineWith(c.logical);
+        Benchmark::Parameters p{101, c.multithreaded, false};
+        Recorder r(&p);
+        EXPECT_EQ(c.slots, r.slots()) << c.logical;
+    }
+}
+
+TEST_F(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
+    useMachineWith(8);
+    Benchmark::Parameters p{201, false, false};
+    Recorder r(&p);
+    r.run();
+    EXPECT_EQ((std::map<int, int>{{0, 8}}), r.calls);
+}
+
+TEST_F(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
+    useMachineWith(3);
+    Benchmark::Parameters p{201, true, false};
+    Recorder r(&p);
+    r.run();
+    EXPECT_EQ((std::map<int, int>{{0, 8}, {1, 8}, {2, 8}}), r.calls);
+    EXPECT_EQ(3, r.result()->threads);
+}
+
+TEST_F(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
+    useMachineWith(4);
+    Benchmark::Parameters p{101, true, false};
+    Recorder r(&p);
+    r.run();
+    std::vector<std::string> expected;
+    for (int run = 0; run < 8; ++run) {
+        expected.push_back("reset");
+        for (int k = 0; k < 4; ++k) expected.push_back("worker");
+        expected.push_back("compute");
+    }
+    EXPECT_EQ(expected, r.events);
+}
+
+TEST_F(BenchmarkRun, ResultIsZeroBeforeRunAndTheBestAfterIt) {
+    useMachineWith(2);
+    Benchmark::Parameters p{302, true, true};
+    Recorder r(&p, {5, 7, 3, 6, 2, 1, 4, 0});
+    const Result* before = r.result();
+    EXPECT_EQ(0, before->type);
+    EXPECT_EQ(0, before->units);
+    EXPECT_FALSE(before->simd);
+    EXPECT_EQ(0, before->threads);
+    EXPECT_EQ(0.0, before->result);
+    EXPECT_EQ(0.0, before->elapsed);
+
+    r.run();
+    const Result* after = r.result();
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(302, after->type);
+    EXPECT_EQ(r.units(), after->units);
+    EXPECT_TRUE(after->simd);
+    EXPECT_EQ(2, after->threads);
+    EXPECT_EQ(7.0, after->result);
+    EXPECT_GT(after->elapsed, 0.0);
+}
+
+}  // namespace

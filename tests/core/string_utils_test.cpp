@@ -1,0 +1,54 @@
+#include "core/string_utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase {
+    std::string text;
+    std::string expected;
+};
+
+TEST(Trim, Cases) {
+    const TextCase cases[] = {
+        {" \tabc\n", "abc"}, {"abc\r\n", "abc\r"}, {"   ", "   "}, {"\n\t ", "\n\t "}, {"", ""},
+        {"a b", "a b"},      {"\vx\f", "\vx\f"},   {" x", "x"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(c.expected, trim(c.text)) << '"' << c.text << '"';
+}
+
+struct ReplaceCase {
+    std::string text, from, to, expected;
+};
+
+TEST(Replace, Cases) {
+    const ReplaceCase cases[] = {
+        {"a+b+c", "+", "-", "a-b-c"},
+        {"a+b+c", "*", "-", "a+b+c"},
+        {"aab", "ab", "b", "b"},  // an occurrence formed by a replacement goes too
+        {"aab", "ab", "a", "aa"},
+        {"", "x", "y", ""},
+        {"xxx", "x", "", ""},
+        // Cases that would never end when searched from the start again.
+        {"abc", "", "z", "abc"},
+        {"a.b.", ".", "..", "a..b.."},
+        {"aa", "a", "ba", "baba"},
+    };
+    for (const ReplaceCase& c : cases)
+        EXPECT_EQ(c.expected, replace(c.text, c.from, c.to))
+            << c.text << " / " << c.from << " / " << c.to;
+}
+
+TEST(HexString, Cases) {
+    const unsigned char bytes[] = {0, 10, 255};
+    const unsigned char seven[] = {7};
+    EXPECT_EQ("00:0a:ff", hex_string(bytes, 3));
+    EXPECT_EQ("07", hex_string(seven, 1));
+    EXPECT_EQ("", hex_string(bytes, 0));
+    EXPECT_EQ("", hex_string(bytes, -1));
+    EXPECT_EQ("00:0a:ff", hex_string(std::string("\x00\x0a\xff", 3)));
+    EXPECT_EQ("41:80", hex_string(std::string("A\x80")));
+    EXPECT_EQ("", hex_string(std::string()));
+}
+
+}  // namespace
