@@ -1,0 +1,71 @@
+#include "document/doc_korvex.h"
+
+#include <libxml/parser.h>
+
+#include <climits>
+#include <locale>
+#include <sstream>
+
+#include "document/doc_metric.h"
+#include "document/doc_section.h"
+#include "document/md5.h"
+
+namespace {
+
+const DocKorvex layout;
+
+const DocAttribute attribute_table[] = {
+    {DOC_ATTRIBUTE_STRING, "version", doc_field_offset(layout, layout.version)},
+    {DOC_ATTRIBUTE_STRING, "checksum", doc_field_offset(layout, layout.stored_checksum)},
+    {DOC_ATTRIBUTE_END, "", 0},
+};
+
+const DocChild child_table[] = {
+    {DOC_CHILD_INT32, "score", doc_field_offset(layout, layout.score), nullptr},
+    {DOC_CHILD_DOUBLE, "elapsed", doc_field_offset(layout, layout.elapsed), nullptr},
+    {DOC_CHILD_LIST, "metrics", doc_field_offset(layout, layout.metrics), DocMetric::factory},
+    {DOC_CHILD_LIST, "sections", doc_field_offset(layout, layout.sections), DocSection::factory},
+    {DOC_CHILD_END, "", 0, nullptr},
+};
+
+}  // namespace
+
+DocKorvex::~DocKorvex() {
+    delete_doc_node_list(metrics);
+    delete_doc_node_list(sections);
+}
+
+std::string DocKorvex::xml() {
+    stored_checksum = checksum();
+    return DocNode::xml();
+}
+
+std::string DocKorvex::checksum() const {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << score;
+    for (const DocNode* node : metrics) out << node->checksum();
+    for (const DocNode* node : sections) out << node->checksum();
+    const std::string text = out.str();
+    const uint8_t* digest =
+        checksum_md5(reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
+    return md5_ascii(digest);
+}
+
+const DocAttribute* DocKorvex::attributes() const { return attribute_table; }
+
+const DocChild* DocKorvex::children() const { return child_table; }
+
+std::string DocKorvex::node_name() const { return "korvex"; }
+
+bool DocKorvex::parse_document(const std::string& text) {
+    // libxml2 takes the length as an int; a longer text could not be passed whole.
+    if (text.empty() || text.size() > size_t(INT_MAX)) return false;
+    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), "noname.xml", nullptr, 0);
+    if (!doc) return false;
+    if (xmlNode* root = xmlDocGetRootElement(doc)) parse_xml(root);
+    xmlFreeDoc(doc);
+    return true;
+}
+
+DocNode* DocKorvex::factory() { return new DocKorvex; }

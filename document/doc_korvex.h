@@ -1,0 +1,34 @@
+// Root of the result document: the run's overall score, the machine's
+// metrics and the sections.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/doc_node.h"
+
+class DocKorvex : public DocNode {
+  public:
+    ~DocKorvex() override;
+    // Refreshes stored_checksum, then writes the document.
+    std::string xml() override;
+    // The document checksum: 32 lowercase hexadecimal digits.
+    std::string checksum() const override;
+    const DocAttribute* attributes() const override;
+    const DocChild* children() const override;
+    std::string node_name() const override;
+
+    // Fills this root from XML text. False, with the root unchanged, when the
+    // text is empty or not well-formed.
+    bool parse_document(const std::string& text);
+
+    static DocNode* factory();
+
+    DocNodeList metrics;   // DocMetric nodes
+    DocNodeList sections;  // DocSection nodes, in run order
+    std::string version = "Korvex 2.1.13";
+    // The "checksum" attribute. Named apart from checksum(), which computes it.
+    std::string stored_checksum;
+    int32_t score = 0;
+    double elapsed = 0.0;  // seconds of the whole run
+};
