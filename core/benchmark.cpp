@@ -29,8 +29,9 @@ Benchmark::Benchmark(const Parameters* params)
     : params(params),
       resultRecord(new Result()),
       timer(timerFactory()),
-      threads(
-          threadSlots(params->multithreaded, systemMetricInteger(SystemMetricLogicalProcessors))) {}
+      threads(params->multithreaded
+                  ? threadSlots(true, systemMetricInteger(SystemMetricLogicalProcessors))
+                  : 1) {}
 
 Benchmark::~Benchmark() {
     delete resultRecord;
