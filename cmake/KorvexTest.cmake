@@ -1,8 +1,14 @@
-# korvex_add_test(NAME name SOURCES files... LIBS targets...)
-# One GoogleTest program per unit, its cases registered with CTest.
+# korvex_add_test(NAME name SOURCES files... LIBS targets... [LABELS labels...])
+# One GoogleTest program per unit, linked with the test-support library, its
+# cases registered with CTest under the given labels.
 function(korvex_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvex_test_support GTest::gtest
+                        GTest::gtest_main Threads::Threads)
+  set(properties TIMEOUT 300)
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()

@@ -2,15 +2,16 @@
 
 #include <cassert>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "core/fatal.h"
 
 void* alignedAlloc(size_t size, size_t alignment) {
     assert(alignment >= sizeof(void*) && (alignment & (alignment - 1)) == 0);
     void* raw = std::malloc(size + alignment + sizeof(void*));
     if (raw == nullptr) {
-        std::fprintf(stderr, "korvex: out of memory (%zu bytes)\n", size);
-        std::exit(1);
+        fatal("out of memory (" + std::to_string(size) + " bytes)");
     }
     uintptr_t start = reinterpret_cast<uintptr_t>(raw) + sizeof(void*) + alignment;
     void** block = reinterpret_cast<void**>(start & ~static_cast<uintptr_t>(alignment - 1));

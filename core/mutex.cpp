@@ -1,14 +1,14 @@
 #include "core/mutex.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "core/fatal.h"
 
 Mutex::Mutex() {
     int error = pthread_mutex_init(&mutex, nullptr);
     if (error != 0) {
-        std::fprintf(stderr, "korvex: cannot create a mutex: %s\n", std::strerror(error));
-        std::exit(1);
+        fatal(std::string("cannot create a mutex: ") + std::strerror(error));
     }
 }
 

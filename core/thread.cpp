@@ -1,8 +1,9 @@
 #include "core/thread.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "core/fatal.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ Thread::Thread(Worker* worker) : worker(worker), thread(), started(false) {
     int error = pthread_create(&thread, nullptr, thread_func, worker);
     if (error != 0) {
         // A run with a missing thread would measure the wrong amount of work.
-        std::fprintf(stderr, "korvex: cannot start a worker thread: %s\n", std::strerror(error));
-        std::exit(1);
+        fatal(std::string("cannot start a worker thread: ") + std::strerror(error));
     }
     started = true;
 }
