@@ -1,9 +1,15 @@
 # Compiler flags shared by every target. They are part of what is measured:
-# no fast-math, no fused multiply-add contraction, and SSE arithmetic in the
-# 32-bit build so that results match the 64-bit build bit for bit.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2")
-set(CMAKE_C_FLAGS_RELEASE "-O2")
-add_compile_options(-O2 -ffp-contract=off -Wall -Wextra)
+# Release is -O2 -DNDEBUG, with no fast-math, no fused multiply-add
+# contraction, and SSE arithmetic in the 32-bit build so that results match
+# the 64-bit build bit for bit.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+add_compile_options(-ffp-contract=off -Wall -Wextra)
+
+option(KORVEX_WERROR "Treat compiler warnings as errors" OFF)
+if(KORVEX_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_compile_options(-msse2 -mfpmath=sse)

@@ -7,8 +7,7 @@
 #include "core/timer.h"
 #include "system/system_metrics.h"
 
-int threadSlots(bool multithreaded, unsigned long long logicalProcessors) {
-    if (!multithreaded) return 1;
+int threadSlots(unsigned long long logicalProcessors) {
     int32_t count = static_cast<int32_t>(static_cast<uint32_t>(logicalProcessors));
     return count < 2 ? 2 : count;
 }
@@ -30,7 +29,7 @@ Benchmark::Benchmark(const Parameters* params)
       resultRecord(new Result()),
       timer(timerFactory()),
       threads(params->multithreaded
-                  ? threadSlots(true, systemMetricInteger(SystemMetricLogicalProcessors))
+                  ? threadSlots(systemMetricInteger(SystemMetricLogicalProcessors))
                   : 1) {}
 
 Benchmark::~Benchmark() {

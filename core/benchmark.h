@@ -53,6 +53,6 @@ class Benchmark {
     Benchmark& operator=(const Benchmark&) = delete;
 };
 
-// Thread slots of a parameter set: 1 single-threaded; otherwise the low 32
-// bits of the logical processor count read as a signed number, at least 2.
-int threadSlots(bool multithreaded, unsigned long long logicalProcessors);
+// Thread slots of a multi-threaded parameter set: the low 32 bits of the
+// logical processor count read as a signed number, at least 2.
+int threadSlots(unsigned long long logicalProcessors);

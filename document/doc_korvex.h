@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/doc_node.h"
+#include "korvex/build_settings.h"
 
 class DocKorvex : public DocNode {
   public:
@@ -26,7 +27,7 @@ class DocKorvex : public DocNode {
 
     DocNodeList metrics;   // DocMetric nodes
     DocNodeList sections;  // DocSection nodes, in run order
-    std::string version = "Korvex 2.1.13";
+    std::string version = "Korvex " KORVEX_VERSION;
     // The "checksum" attribute. Named apart from checksum(), which computes it.
     std::string stored_checksum;
     int32_t score = 0;

@@ -15,7 +15,9 @@ namespace {
 
 using Fields = std::map<std::string, std::string>;
 
-std::string trim(const std::string& text) {
+// The text without surrounding blanks, line ends included; blanks alone give
+// an empty text.
+std::string strip_blanks(const std::string& text) {
     const char* blanks = " \t\r\n";
     size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos) return std::string();
@@ -30,13 +32,14 @@ std::vector<Fields> split_blocks(const std::string& cpuinfo) {
     std::istringstream lines(cpuinfo);
     std::string line;
     while (std::getline(lines, line)) {
-        if (trim(line).empty()) {
+        if (strip_blanks(line).empty()) {
             if (!blocks.back().empty()) blocks.emplace_back();
             continue;
         }
         size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
-        blocks.back().emplace(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+        blocks.back().emplace(strip_blanks(line.substr(0, colon)),
+                              strip_blanks(line.substr(colon + 1)));
     }
     return blocks;
 }

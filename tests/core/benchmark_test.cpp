@@ -7,25 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "system/base_system.h"
-#include "system/system_metrics.h"
+#include "tests/support/fake_machine.h"
 
 namespace {
-
-unsigned long long gLogicalProcessors = 8;
-
-class FakeMachine : public BaseSystem {
-  public:
-    unsigned long long cpu_logical_count() const override { return gLogicalProcessors; }
-};
-
-BaseSystem* fakeMachine() { return new FakeMachine(); }
-
-void useMachineWith(unsigned long long logical) {
-    gLogicalProcessors = logical;
-    set_metric_system_factory(fakeMachine);
-    reset_system_metrics();
-}
 
 // Records the order of the calls the base makes; values come from a script.
 class Recorder : public Benchmark {
@@ -57,13 +41,7 @@ class Recorder : public Benchmark {
     size_t computed = 0;
 };
 
-class BenchmarkRun : public testing::Test {
-  protected:
-    void TearDown() override {
-        set_metric_system_factory(nullptr);
-        reset_system_metrics();
-    }
-};
+class BenchmarkRun : public testing::Test {};
 
 TEST_F(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
     struct Case {
@@ -81,8 +59,10 @@ TEST_F(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
         {true, 0x80000000ull, 2},  // low 32 bits read as a negative number
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.slots, threadSlots(c.multithreaded, c.logical)) << c.logical;
-        useMachineWith(c.logical);
+        if (c.multithreaded) {
+            EXPECT_EQ(c.slots, threadSlots(c.logical)) << c.logical;
+        }
+        ScopedFakeMachine machine(c.logical);
         Benchmark::Parameters p{101, c.multithreaded, false};
         Recorder r(&p);
         EXPECT_EQ(c.slots, r.slots()) << c.logical;
@@ -90,7 +70,7 @@ TEST_F(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
 }
 
 TEST_F(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
-    useMachineWith(8);
+    ScopedFakeMachine machine(8);
     Benchmark::Parameters p{201, false, false};
     Recorder r(&p);
     r.run();
@@ -98,7 +78,7 @@ TEST_F(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
 }
 
 TEST_F(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
-    useMachineWith(3);
+    ScopedFakeMachine machine(3);
     Benchmark::Parameters p{201, true, false};
     Recorder r(&p);
     r.run();
@@ -107,7 +87,7 @@ TEST_F(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
 }
 
 TEST_F(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
-    useMachineWith(4);
+    ScopedFakeMachine machine(4);
     Benchmark::Parameters p{101, true, false};
     Recorder r(&p);
     r.run();
@@ -121,7 +101,7 @@ TEST_F(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
 }
 
 TEST_F(BenchmarkRun, ResultIsZeroBeforeRunAndTheBestAfterIt) {
-    useMachineWith(2);
+    ScopedFakeMachine machine(2);
     Benchmark::Parameters p{302, true, true};
     Recorder r(&p, {5, 7, 3, 6, 2, 1, 4, 0});
     const Result* before = r.result();

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "document/md5.h"
-#include "example_document.h"
+#include "tests/support/document_builders.h"
+#include "tests/support/example_document.h"
 
 namespace {
 
@@ -88,11 +89,7 @@ TEST(DocChecksum, CoversExactlyTheMeasuredFields) {
 }
 
 DocMetric* metric(int32_t id, const std::string& value, uint64_t ivalue) {
-    auto* node = new DocMetric;
-    node->id = id;
-    node->value = value;
-    node->ivalue = ivalue;
-    return node;
+    return make_metric(id, "", value, ivalue);
 }
 
 TEST(DocChecksum, TextsHaveNoSeparatorsSoDifferentMetricsCanCollide) {

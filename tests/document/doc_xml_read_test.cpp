@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "example_document.h"
+#include "tests/support/example_document.h"
 
 namespace {
 

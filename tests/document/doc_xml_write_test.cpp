@@ -5,7 +5,7 @@
 #include <locale>
 #include <string>
 
-#include "example_document.h"
+#include "tests/support/example_document.h"
 
 namespace {
 

@@ -10,45 +10,9 @@
 #include "document/doc_metric.h"
 #include "document/doc_result.h"
 #include "document/doc_section.h"
+#include "tests/support/document_builders.h"
 
 namespace {
-
-DocMetric* metric(int32_t id, const char* name, const char* value, uint64_t ivalue) {
-    auto* node = new DocMetric;
-    node->id = id;
-    node->name = name;
-    node->value = value;
-    node->ivalue = ivalue;
-    return node;
-}
-
-DocResult* result(int32_t threads, bool simd, double value, const char* comment, int32_t score) {
-    auto* node = new DocResult;
-    node->threads = threads;
-    node->simd = simd;
-    node->result = value;
-    node->comment = comment;
-    node->score = score;
-    node->percent = score < 0 ? -1 : score / 100;
-    return node;
-}
-
-DocBenchmark* benchmark(int32_t id, const char* name, int32_t units) {
-    auto* node = new DocBenchmark;
-    node->id = id;
-    node->name = name;
-    node->units = units;
-    return node;
-}
-
-DocSection* section(int32_t id, const char* name, int32_t score) {
-    auto* node = new DocSection;
-    node->id = id;
-    node->name = name;
-    node->score = score;
-    node->percent = score / 100;
-    return node;
-}
 
 void write(const std::string& dir, const char* name, DocKorvex& root) {
     std::ofstream out(dir + "/" + name, std::ios::binary);
@@ -70,10 +34,10 @@ int main(int argc, char** argv) {
     DocKorvex small;
     small.score = 350;
     small.elapsed = 75.8312;
-    small.metrics.push_back(metric(8, "Logical Processors", "8", 8));
-    DocSection* integer = section(1, "Integer", 1000);
-    DocBenchmark* blowfish = benchmark(101, "Blowfish", 2);
-    blowfish->results.push_back(result(1, false, 1468340376.0, "1.37 GB/sec", 1000));
+    small.metrics.push_back(make_metric(8, "Logical Processors", "8", 8));
+    DocSection* integer = make_section(1, "Integer", 1000);
+    DocBenchmark* blowfish = make_benchmark(101, "Blowfish", 2);
+    blowfish->results.push_back(make_result(1, false, 1468340376.0, "1.37 GB/sec", 1000));
     integer->benchmarks.push_back(blowfish);
     small.sections.push_back(integer);
     write(dir, "small.xml", small);
@@ -81,17 +45,17 @@ int main(int argc, char** argv) {
     DocKorvex full;
     full.score = 2817;
     full.elapsed = 123.4;
-    full.metrics.push_back(metric(0, "Platform", "Solaris SPARC (64-bit)", 0));
-    full.metrics.push_back(metric(3, "Memory", "N/A", UINT64_MAX));
-    full.metrics.push_back(metric(5, "Brand <\"quoted\"> & 'odd'", "2.40 GHz", 2400000000u));
-    DocSection* memory = section(3, "Memory", 2100);
-    DocBenchmark* copy = benchmark(301, "Copy", 3);
-    copy->results.push_back(result(1, false, 5123.45, "5.12 GB/sec", 2300));
-    copy->results.push_back(result(8, true, 0.05, "0.1 MB/sec", -1));
+    full.metrics.push_back(make_metric(0, "Platform", "Solaris SPARC (64-bit)", 0));
+    full.metrics.push_back(make_metric(3, "Memory", "N/A", UINT64_MAX));
+    full.metrics.push_back(make_metric(5, "Brand <\"quoted\"> & 'odd'", "2.40 GHz", 2400000000u));
+    DocSection* memory = make_section(3, "Memory", 2100);
+    DocBenchmark* copy = make_benchmark(301, "Copy", 3);
+    copy->results.push_back(make_result(1, false, 5123.45, "5.12 GB/sec", 2300));
+    copy->results.push_back(make_result(8, true, 0.05, "0.1 MB/sec", -1));
     memory->benchmarks.push_back(copy);
-    memory->benchmarks.push_back(benchmark(302, "Set", 3));
+    memory->benchmarks.push_back(make_benchmark(302, "Set", 3));
     full.sections.push_back(memory);
-    full.sections.push_back(section(2, "Floating Point", 0));
+    full.sections.push_back(make_section(2, "Floating Point", 0));
     write(dir, "full.xml", full);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture_root.h"
+#include "tests/support/fixture_root.h"
 
 using platform::KstatRecord;
 using platform::KstatValue;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/document_builders.h"
+
 TEST(FormatMetric, Examples) {
-    const unsigned long long kAllOnes = 18446744073709551615ull;
     const struct {
         unsigned long long value;
         SystemMetricTypeType kind;

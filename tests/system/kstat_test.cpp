@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture_root.h"
+#include "tests/support/fixture_root.h"
+#include "tests/support/scoped_kstat_chain.h"
 
 using platform::KstatHandle;
 using platform::KstatRecord;
@@ -29,16 +30,14 @@ KstatRecord record(const std::string& module, int instance, const std::string& n
 class KstatChain : public ::testing::Test {
   protected:
     void SetUp() override {
-        chain_ = {record("cpu_info2", 0, "cpu_info0", "prefix"),
-                  record("CPU_INFO", 0, "cpu_info0", "letter case"),
-                  record("cpu_inf", 0, "cpu_info0", "shorter"),
-                  record("cpu_info", 4, "cpu_info4", "first"),
-                  record("cpu_info", 2, "cpu_info2", "second")};
-        platform::set_kstat_chain(&chain_);
+        chain_.use({record("cpu_info2", 0, "cpu_info0", "prefix"),
+                    record("CPU_INFO", 0, "cpu_info0", "letter case"),
+                    record("cpu_inf", 0, "cpu_info0", "shorter"),
+                    record("cpu_info", 4, "cpu_info4", "first"),
+                    record("cpu_info", 2, "cpu_info2", "second")});
     }
-    void TearDown() override { platform::set_kstat_chain(nullptr); }
 
-    std::vector<KstatRecord> chain_;
+    ScopedKstatChain chain_;
 };
 
 }  // namespace

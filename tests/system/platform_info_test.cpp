@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fixture_root.h"
+#include "tests/support/fixture_root.h"
 
 namespace {
 

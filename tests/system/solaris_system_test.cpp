@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "fixture_root.h"
 #include "system/kstat.h"
 #include "system/system_factory.h"
+#include "tests/support/fixture_root.h"
+#include "tests/support/scoped_kstat_chain.h"
 
 using platform::KstatRecord;
 using platform::KstatValue;
@@ -48,15 +49,10 @@ KstatRecord cpu_record(const std::string& module, std::vector<KstatValue> values
 // A fixture machine: the statistics chain handed to the platform layer.
 class FixtureMachine : public ::testing::Test {
   protected:
-    void TearDown() override { platform::set_kstat_chain(nullptr); }
-
-    void use(std::vector<KstatRecord> chain) {
-        chain_ = std::move(chain);
-        platform::set_kstat_chain(&chain_);
-    }
+    void use(std::vector<KstatRecord> chain) { chain_.use(std::move(chain)); }
 
     SolarisSystem system_;
-    std::vector<KstatRecord> chain_;
+    ScopedKstatChain chain_;
 };
 
 }  // namespace

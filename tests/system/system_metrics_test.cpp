@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "system/base_system.h"
+#include "tests/support/document_builders.h"
 
 namespace {
-
-const unsigned long long kAllOnes = 18446744073709551615ull;
 
 // What the fake machine descriptions did, across their lifetimes.
 struct Log {

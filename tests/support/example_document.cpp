@@ -1,4 +1,6 @@
-#include "example_document.h"
+#include "tests/support/example_document.h"
+
+#include "tests/support/document_builders.h"
 
 const char kExampleChecksum[] = "cdd264e855ebaf08b6ae88b81f76b16e";
 
@@ -6,33 +8,10 @@ std::unique_ptr<DocKorvex> make_example_document() {
     auto root = std::make_unique<DocKorvex>();
     root->score = 350;
     root->elapsed = 75.8312;
-
-    auto* metric = new DocMetric;
-    metric->id = 8;
-    metric->name = "Logical Processors";
-    metric->value = "8";
-    metric->ivalue = 8;
-    root->metrics.push_back(metric);
-
-    auto* result = new DocResult;
-    result->threads = 1;
-    result->simd = false;
-    result->result = 1468340376.0;
-    result->comment = "1.37 GB/sec";
-    result->score = 1000;
-    result->percent = 10;
-
-    auto* benchmark = new DocBenchmark;
-    benchmark->name = "Blowfish";
-    benchmark->id = 101;
-    benchmark->units = 2;
-    benchmark->results.push_back(result);
-
-    auto* section = new DocSection;
-    section->name = "Integer";
-    section->id = 1;
-    section->score = 1000;
-    section->percent = 10;
+    root->metrics.push_back(make_metric(8, "Logical Processors", "8", 8));
+    DocBenchmark* benchmark = make_benchmark(101, "Blowfish", 2);
+    benchmark->results.push_back(make_result(1, false, 1468340376.0, "1.37 GB/sec", 1000));
+    DocSection* section = make_section(1, "Integer", 1000);
     section->benchmarks.push_back(benchmark);
     root->sections.push_back(section);
     return root;
