@@ -1,0 +1,76 @@
+#include "benchmark/metadata.h"
+
+namespace {
+
+struct BenchmarkMetadataEntry {
+    BenchmarkType type;  // 0 ends the table
+    const char* name;
+    BenchmarkFactory factory;
+};
+
+struct SectionMetadataEntry {
+    int32_t type;  // 0 ends the table
+    const char* name;
+    float weight;
+};
+
+// Types that share a class share its factory; the object reads its type from
+// the parameter set. Type 106 has reference results only and no row.
+const BenchmarkMetadataEntry benchmark_metadata[] = {
+    {101, "Blowfish", nullptr},         {102, "Text Compress", nullptr},
+    {103, "Text Decompress", nullptr},  {104, "Image Compress", nullptr},
+    {105, "Image Decompress", nullptr}, {107, "Lua", nullptr},
+    {201, "Mandelbrot", nullptr},       {202, "Dot Product", nullptr},
+    {203, "LU Decomposition", nullptr}, {204, "Primality Test", nullptr},
+    {205, "Sharpen Image", nullptr},    {206, "Blur Image", nullptr},
+    {302, "Read Sequential", nullptr},  {304, "Write Sequential", nullptr},
+    {306, "Stdlib Allocate", nullptr},  {307, "Stdlib Write", nullptr},
+    {308, "Stdlib Copy", nullptr},      {401, "Stream Copy", nullptr},
+    {402, "Stream Scale", nullptr},     {403, "Stream Add", nullptr},
+    {404, "Stream Triad", nullptr},     {0, "", nullptr},
+};
+
+// The weights as single-precision numbers; their exact sum is just under 1.
+const SectionMetadataEntry section_metadata[] = {
+    {SectionInteger, "Integer", 0.35f},
+    {SectionFloatingPoint, "Floating Point", 0.35f},
+    {SectionMemory, "Memory", 0.2f},
+    {SectionStream, "Stream", 0.1f},
+    {0, "", 0.0f},
+};
+
+const BenchmarkMetadataEntry* find_benchmark(BenchmarkType type) {
+    for (const BenchmarkMetadataEntry* row = benchmark_metadata; row->type != 0; ++row) {
+        if (row->type == type) return row;
+    }
+    return nullptr;
+}
+
+const SectionMetadataEntry* find_section(SectionType type) {
+    for (const SectionMetadataEntry* row = section_metadata; row->type != 0; ++row) {
+        if (row->type == type) return row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string Metadata::benchmark_name(BenchmarkType type) {
+    const BenchmarkMetadataEntry* row = find_benchmark(type);
+    return row ? row->name : "Unknown Benchmark";
+}
+
+BenchmarkFactory Metadata::benchmark_factory(BenchmarkType type) {
+    const BenchmarkMetadataEntry* row = find_benchmark(type);
+    return row ? row->factory : nullptr;
+}
+
+std::string Metadata::section_name(SectionType type) {
+    const SectionMetadataEntry* row = find_section(type);
+    return row ? row->name : "Unknown Section";
+}
+
+float Metadata::section_weight(SectionType type) {
+    const SectionMetadataEntry* row = find_section(type);
+    return row ? row->weight : -1.0f;
+}
