@@ -15,8 +15,7 @@ const char kMissingRoot[] = "/nonexistent/korvex-fixture-root";
 }  // namespace
 
 FixtureRoot::FixtureRoot() : made_(false) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvex-root-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvex-root-XXXXXX").string();
     if (mkdtemp(&pattern[0]) != nullptr) {
         path_ = pattern;
         made_ = true;
