@@ -9,7 +9,7 @@ const float sharpen_kernel[3 * 3 + 1] = {
     0,    -1, 0,   //
     -1,   5,  -1,  //
     0,    -1, 0,   //
-    1.0f,
+    1.0f,          // divisor
 };
 
 const float blur_kernel[5 * 5 + 1] = {
@@ -18,13 +18,13 @@ const float blur_kernel[5 * 5 + 1] = {
     6,      24, 36, 24, 6,  //
     4,      16, 24, 16, 4,  //
     1,      4,  6,  4,  1,  //
-    256.0f,
+    256.0f,                 // divisor
 };
 
 namespace {
 
 // The window size is a compile-time constant and the window loops are
-// unrolled: rolled, they run about half again as long.
+// unrolled: rolled, they take 1.3 (5 x 5) to 2 (3 x 3) times as long.
 template <int R>
 void filter(const Image& source, const float* kernel, uint8_t* output) {
     const int side = 2 * R + 1;
