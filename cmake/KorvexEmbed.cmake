@@ -12,5 +12,9 @@ function(korvex_embed)
     DEPENDS ${E_INPUT} ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
     COMMENT "Embedding ${E_INPUT} as ${E_SYMBOL}"
     VERBATIM)
+  # The rule belongs to the calling directory; a target of that directory runs
+  # it, so that a library defined elsewhere can compile the generated source.
+  add_custom_target(korvex_embed_${E_SYMBOL} DEPENDS ${output})
+  add_dependencies(${E_TARGET} korvex_embed_${E_SYMBOL})
   target_sources(${E_TARGET} PRIVATE ${output})
 endfunction()

@@ -1,0 +1,122 @@
+#include "benchmark/convolution.h"
+
+#include <cassert>
+#include <cstddef>
+
+#include "benchmark/photograph.h"
+
+const float sharpen_kernel[3 * 3 + 1] = {
+    0,    -1, 0,   //
+    -1,   5,  -1,  //
+    0,    -1, 0,   //
+    1.0f,          // divisor
+};
+
+const float blur_kernel[5 * 5 + 1] = {
+    1,      4,  6,  4,  1,  //
+    4,      16, 24, 16, 4,  //
+    6,      24, 36, 24, 6,  //
+    4,      16, 24, 16, 4,  //
+    1,      4,  6,  4,  1,  //
+    256.0f,                 // divisor
+};
+
+namespace {
+
+// The window size is a compile-time constant and the window loops are
+// unrolled: rolled, they take 1.3 (5 x 5) to 2 (3 x 3) times as long.
+template <int R>
+void filter(const Image& source, const float* kernel, uint8_t* output) {
+    const int side = 2 * R + 1;
+    float weight[side][side];
+    for (int a = 0; a < side; ++a)
+        for (int b = 0; b < side; ++b) weight[a][b] = kernel[a * side + b];
+    const float scale = 1.0f / kernel[side * side];
+
+    const uint32_t w = source.width;
+    const uint32_t h = source.height;
+    const size_t stride = 3 * static_cast<size_t>(w);
+    uint8_t* out = output;
+    for (uint32_t y = R; y < h - R; ++y) {
+        const uint8_t* top = source.data + stride * (y - R);
+        for (uint32_t x = R; x < w - R; ++x) {
+            const uint8_t* corner = top + 3 * static_cast<size_t>(x - R);
+            for (int k = 0; k < 3; ++k) {
+                float sum = 0.0f;
+#pragma GCC unroll 5
+                for (int m = 0; m < side; ++m) {
+                    const uint8_t* row = corner + stride * m + k;
+#pragma GCC unroll 5
+                    for (int n = 0; n < side; ++n)
+                        sum += static_cast<float>(row[3 * n]) * weight[m][n];
+                }
+                double v = sum * scale;
+                if (v < 0.0) v = 0.0;
+                if (v > 255.0) v = 255.0;
+                *out++ = static_cast<uint8_t>(v);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool convolveImage(const Image& source, int radius, const float* kernel, Image* output) {
+    assert(radius == 1 || radius == 2);
+    const uint32_t side = 2 * static_cast<uint32_t>(radius) + 1;
+    if (source.width < side || source.height < side) return false;
+
+    output->width = source.width - 2 * radius;
+    output->height = source.height - 2 * radius;
+    output->data = new uint8_t[3 * output->width * output->height];
+    if (radius == 1)
+        filter<1>(source, kernel, output->data);
+    else
+        filter<2>(source, kernel, output->data);
+    return true;
+}
+
+Convolution::Convolution(const Parameters* params) : Benchmark(params) {
+    decodePhotograph(&source);
+}
+
+Convolution::~Convolution() {}
+
+Benchmark* Convolution::factory(const Parameters* params) { return new Convolution(params); }
+
+BenchmarkUnit Convolution::units() { return BenchmarkUnitPixelsPerSecond; }
+
+void Convolution::reset() {}
+
+void Convolution::worker(int index) {
+    switch (params->type) {
+        case 205:
+            worker3x3(index);
+            break;
+        case 206:
+            worker5x5(index);
+            break;
+        default:
+            break;
+    }
+}
+
+void Convolution::worker3x3(int) {
+    Image output;
+    convolveImage(source, 1, sharpen_kernel, &output);
+}
+
+void Convolution::worker5x5(int) {
+    Image output;
+    convolveImage(source, 2, blur_kernel, &output);
+}
+
+double Convolution::computeResult(double seconds) {
+    const uint32_t w = source.width;
+    const uint32_t h = source.height;
+    uint32_t pixels = 0;
+    if (params->type == 205) pixels = (w - 1) * (h - 1);
+    if (params->type == 206) pixels = (w - 2) * (h - 2);
+    const float credited = static_cast<float>(pixels) * static_cast<float>(threads);
+    return static_cast<double>(credited) / seconds;
+}

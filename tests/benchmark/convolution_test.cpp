@@ -1,0 +1,187 @@
+#include "benchmark/convolution.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "benchmark/photograph.h"
+#include "tests/support/fake_machine.h"
+
+namespace {
+
+// A w x h image of one colour; pixels can then be set one by one.
+struct Picture {
+    Image image;
+    Picture(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b) {
+        image.width = w;
+        image.height = h;
+        image.data = new uint8_t[3 * w * h];
+        for (uint32_t i = 0; i < w * h; ++i) set(i % w, i / w, r, g, b);
+    }
+    void set(uint32_t x, uint32_t y, uint8_t r, uint8_t g, uint8_t b) {
+        uint8_t* p = image.data + 3 * (y * image.width + x);
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+    }
+};
+
+std::vector<uint8_t> bytes(const Image& image) {
+    return std::vector<uint8_t>(image.data, image.data + 3 * image.width * image.height);
+}
+
+struct Filter {
+    const char* name;
+    int radius;
+    const float* kernel;
+};
+const Filter kSharpen = {"sharpen", 1, sharpen_kernel};
+const Filter kBlur = {"blur", 2, blur_kernel};
+
+TEST(ConvolveImage, UniformImagesComeOutUnchanged) {
+    struct Colour {
+        uint8_t r, g, b;
+    } const colours[] = {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}, {10, 200, 37}};
+    for (const Filter& f : {kSharpen, kBlur}) {
+        for (const Colour& c : colours) {
+            Picture source(9, 7, c.r, c.g, c.b);
+            Picture expected(9 - 2 * f.radius, 7 - 2 * f.radius, c.r, c.g, c.b);
+            Image output;
+            ASSERT_TRUE(convolveImage(source.image, f.radius, f.kernel, &output));
+            EXPECT_EQ(output.width, expected.image.width);
+            EXPECT_EQ(output.height, expected.image.height);
+            EXPECT_EQ(bytes(output), bytes(expected.image)) << f.name << " " << int(c.g);
+        }
+    }
+}
+
+TEST(ConvolveImage, SharpenClampsAndTruncates) {
+    struct Case {
+        uint8_t centre, around, expected;
+    } const cases[] = {
+        {0, 255, 0},     // 5 x 0 - 4 x 255 < 0
+        {255, 0, 255},   // 5 x 255 = 1275 > 255
+        {100, 90, 140},  // 500 - 360
+        {60, 70, 20},    // 300 - 280
+    };
+    for (const Case& c : cases) {
+        Picture source(3, 3, c.around, c.around, c.around);
+        source.set(1, 1, c.centre, c.centre, c.centre);
+        Image output;
+        ASSERT_TRUE(convolveImage(source.image, 1, sharpen_kernel, &output));
+        ASSERT_EQ(output.width * output.height, 1u);
+        EXPECT_EQ(bytes(output), std::vector<uint8_t>(3, c.expected)) << int(c.centre);
+    }
+}
+
+TEST(ConvolveImage, BlurSpreadsOneWhitePixelByTheKernelsWeights) {
+    Picture source(5, 5, 0, 0, 0);
+    source.set(2, 2, 255, 0, 255);
+    Image output;
+    ASSERT_TRUE(convolveImage(source.image, 2, blur_kernel, &output));
+    EXPECT_EQ(bytes(output), std::vector<uint8_t>({35, 0, 35})) << "255 x 36 / 256 = 35.86";
+
+    // Off centre in a wider picture: source (3, 2) lands on output (1, 0), and
+    // its neighbours get 255 x 24 / 256 = 23.9.
+    Picture wide(7, 5, 0, 0, 0);
+    wide.set(3, 2, 0, 255, 0);
+    Image row;
+    ASSERT_TRUE(convolveImage(wide.image, 2, blur_kernel, &row));
+    ASSERT_EQ(row.width, 3u);
+    ASSERT_EQ(row.height, 1u);
+    EXPECT_EQ(bytes(row), std::vector<uint8_t>({0, 23, 0, 0, 35, 0, 0, 23, 0}));
+}
+
+TEST(ConvolveImage, ASourceSmallerThanTheKernelGivesNothing) {
+    struct Case {
+        uint32_t w, h;
+        int radius;
+        bool filtered;
+    } const cases[] = {
+        {0, 0, 1, false}, {2, 3, 1, false}, {3, 2, 1, false}, {3, 3, 1, true}, {0, 0, 2, false},
+        {2, 2, 2, false}, {4, 9, 2, false}, {9, 4, 2, false}, {5, 5, 2, true},
+    };
+    for (const Case& c : cases) {
+        Picture source(c.w, c.h, 9, 9, 9);
+        Image output;
+        const float* kernel = c.radius == 1 ? sharpen_kernel : blur_kernel;
+        EXPECT_EQ(convolveImage(source.image, c.radius, kernel, &output), c.filtered)
+            << c.w << " x " << c.h << " r " << c.radius;
+        EXPECT_EQ(output.width, c.filtered ? 1u : 0u);
+        EXPECT_EQ(output.height, c.filtered ? 1u : 0u);
+        EXPECT_EQ(output.data != nullptr, c.filtered);
+    }
+}
+
+TEST(ConvolveImage, ThePhotographLosesItsBorder) {
+    Image photograph;
+    decodePhotograph(&photograph);
+    Image sharpened, blurred;
+    ASSERT_TRUE(convolveImage(photograph, 1, sharpen_kernel, &sharpened));
+    ASSERT_TRUE(convolveImage(photograph, 2, blur_kernel, &blurred));
+    EXPECT_EQ(sharpened.width, 798u);
+    EXPECT_EQ(sharpened.height, 598u);
+    EXPECT_EQ(blurred.width, 796u);
+    EXPECT_EQ(blurred.height, 596u);
+}
+
+TEST(ConvolutionWorkload, CreditsPixelsByFormulaTimesSlots) {
+    struct Case {
+        BenchmarkType type;
+        bool multithreaded;
+        double perSecond;
+    } const cases[] = {
+        {205, false, 478601.0}, {206, false, 477204.0}, {205, true, 3828808.0},
+        {206, true, 3817632.0}, {204, false, 0.0},
+    };
+    ScopedFakeMachine machine(8);
+    for (const Case& c : cases) {
+        const Benchmark::Parameters params = {c.type, c.multithreaded, false};
+        std::unique_ptr<Benchmark> benchmark(Convolution::factory(&params));
+        EXPECT_EQ(benchmark->units(), BenchmarkUnitPixelsPerSecond);
+        EXPECT_DOUBLE_EQ(benchmark->computeResult(1.0), c.perSecond) << c.type;
+        EXPECT_DOUBLE_EQ(benchmark->computeResult(2.0), c.perSecond / 2) << c.type;
+    }
+}
+
+// Records which filter the dispatch picks, through the virtual slots.
+class Dispatch : public Convolution {
+  public:
+    using Convolution::Convolution;
+    void worker3x3(int index) override { calls.push_back(3 * 10 + index); }
+    void worker5x5(int index) override { calls.push_back(5 * 10 + index); }
+    std::vector<int> calls;
+};
+
+TEST(ConvolutionWorkload, TheTypeChoosesTheFilter) {
+    const Benchmark::Parameters sharpen = {205, false, false}, blur = {206, false, false},
+                                other = {201, false, false};
+    Dispatch a(&sharpen), b(&blur), c(&other);
+    a.worker(1);
+    b.worker(2);
+    c.worker(3);
+    EXPECT_EQ(a.calls, std::vector<int>({31}));
+    EXPECT_EQ(b.calls, std::vector<int>({52}));
+    EXPECT_TRUE(c.calls.empty());
+}
+
+TEST(ConvolutionWorkload, TimedRunsSingleThreaded) {
+    struct Case {
+        BenchmarkType type;
+        double pixels;
+    } const cases[] = {{205, 478601.0}, {206, 477204.0}};
+    for (const Case& c : cases) {
+        const Benchmark::Parameters params = {c.type, false, false};
+        Convolution benchmark(&params);
+        benchmark.run();
+        const Result* result = benchmark.result();
+        EXPECT_EQ(result->type, c.type);
+        EXPECT_EQ(result->units, BenchmarkUnitPixelsPerSecond);
+        EXPECT_EQ(result->threads, 1);
+        EXPECT_GT(result->elapsed, 0.0);
+        EXPECT_DOUBLE_EQ(result->result, c.pixels / result->elapsed);
+    }
+}
+
+}  // namespace
