@@ -1,5 +1,10 @@
 #include "benchmark/metadata.h"
 
+#include "benchmark/convolution.h"
+#include "benchmark/jpeg_compress.h"
+#include "benchmark/jpeg_decompress.h"
+#include "benchmark/prime.h"
+
 namespace {
 
 struct BenchmarkMetadataEntry {
@@ -18,11 +23,11 @@ struct SectionMetadataEntry {
 // the parameter set. Type 106 has reference results only and no row.
 const BenchmarkMetadataEntry benchmark_metadata[] = {
     {101, "Blowfish", nullptr},         {102, "Text Compress", nullptr},
-    {103, "Text Decompress", nullptr},  {104, "Image Compress", nullptr},
-    {105, "Image Decompress", nullptr}, {107, "Lua", nullptr},
+    {103, "Text Decompress", nullptr},  {104, "Image Compress", JpegCompress::factory},
+    {105, "Image Decompress", JpegDecompress::factory}, {107, "Lua", nullptr},
     {201, "Mandelbrot", nullptr},       {202, "Dot Product", nullptr},
-    {203, "LU Decomposition", nullptr}, {204, "Primality Test", nullptr},
-    {205, "Sharpen Image", nullptr},    {206, "Blur Image", nullptr},
+    {203, "LU Decomposition", nullptr}, {204, "Primality Test", Prime::factory},
+    {205, "Sharpen Image", Convolution::factory},    {206, "Blur Image", Convolution::factory},
     {302, "Read Sequential", nullptr},  {304, "Write Sequential", nullptr},
     {306, "Stdlib Allocate", nullptr},  {307, "Stdlib Write", nullptr},
     {308, "Stdlib Copy", nullptr},      {401, "Stream Copy", nullptr},
