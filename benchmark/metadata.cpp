@@ -1,9 +1,19 @@
 #include "benchmark/metadata.h"
 
+#include "benchmark/blowfish.h"
+#include "benchmark/bzip2.h"
 #include "benchmark/convolution.h"
+#include "benchmark/dot_product.h"
 #include "benchmark/jpeg_compress.h"
 #include "benchmark/jpeg_decompress.h"
+#include "benchmark/lu.h"
+#include "benchmark/lua.h"
+#include "benchmark/mandelbrot.h"
+#include "benchmark/memory.h"
+#include "benchmark/memory_allocate.h"
+#include "benchmark/memory_library.h"
 #include "benchmark/prime.h"
+#include "benchmark/stream.h"
 
 namespace {
 
@@ -22,17 +32,28 @@ struct SectionMetadataEntry {
 // Types that share a class share its factory; the object reads its type from
 // the parameter set. Type 106 has reference results only and no row.
 const BenchmarkMetadataEntry benchmark_metadata[] = {
-    {101, "Blowfish", nullptr},         {102, "Text Compress", nullptr},
-    {103, "Text Decompress", nullptr},  {104, "Image Compress", JpegCompress::factory},
-    {105, "Image Decompress", JpegDecompress::factory}, {107, "Lua", nullptr},
-    {201, "Mandelbrot", nullptr},       {202, "Dot Product", nullptr},
-    {203, "LU Decomposition", nullptr}, {204, "Primality Test", Prime::factory},
-    {205, "Sharpen Image", Convolution::factory},    {206, "Blur Image", Convolution::factory},
-    {302, "Read Sequential", nullptr},  {304, "Write Sequential", nullptr},
-    {306, "Stdlib Allocate", nullptr},  {307, "Stdlib Write", nullptr},
-    {308, "Stdlib Copy", nullptr},      {401, "Stream Copy", nullptr},
-    {402, "Stream Scale", nullptr},     {403, "Stream Add", nullptr},
-    {404, "Stream Triad", nullptr},     {0, "", nullptr},
+    {101, "Blowfish", Blowfish::factory},
+    {102, "Text Compress", BZip2::factory},
+    {103, "Text Decompress", BZip2::factory},
+    {104, "Image Compress", JpegCompress::factory},
+    {105, "Image Decompress", JpegDecompress::factory},
+    {107, "Lua", Lua::factory},
+    {201, "Mandelbrot", Mandelbrot::factory},
+    {202, "Dot Product", DotProduct::factory},
+    {203, "LU Decomposition", LU::factory},
+    {204, "Primality Test", Prime::factory},
+    {205, "Sharpen Image", Convolution::factory},
+    {206, "Blur Image", Convolution::factory},
+    {302, "Read Sequential", Memory::factory},
+    {304, "Write Sequential", Memory::factory},
+    {306, "Stdlib Allocate", MemoryAllocate::factory},
+    {307, "Stdlib Write", MemoryLibrary::factory},
+    {308, "Stdlib Copy", MemoryLibrary::factory},
+    {401, "Stream Copy", Stream::factory},
+    {402, "Stream Scale", Stream::factory},
+    {403, "Stream Add", Stream::factory},
+    {404, "Stream Triad", Stream::factory},
+    {0, "", nullptr},
 };
 
 // The weights as single-precision numbers; their exact sum is just under 1.

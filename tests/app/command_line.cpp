@@ -103,10 +103,10 @@ TEST(CommandLine, OneBenchmarkTypeRunsBothItsParameterSets) {
     ASSERT_EQ(3u, lines.size()) << r.out;
     EXPECT_EQ("  Mandelbrot", lines[0]);
     EXPECT_TRUE(
-        std::regex_match(lines[1], std::regex("    single-threaded scalar  [ 0-9]{7} \\|*")))
+        std::regex_match(lines[1], std::regex("    single-threaded scalar [ 0-9]{7} \\|*")))
         << lines[1];
     EXPECT_TRUE(
-        std::regex_match(lines[2], std::regex("    multi-threaded scalar   [ 0-9]{7} \\|*")))
+        std::regex_match(lines[2], std::regex("    multi-threaded scalar  [ 0-9]{7} \\|*")))
         << lines[2];
 }
 

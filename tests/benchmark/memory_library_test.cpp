@@ -1,0 +1,91 @@
+#include "benchmark/memory_library.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "tests/support/fake_machine.h"
+
+namespace {
+
+class Probe : public MemoryLibrary {
+  public:
+    using MemoryLibrary::MemoryLibrary;
+    unsigned char* from(int slot) const { return source[slot]; }
+    unsigned char* to(int slot) const { return destination[slot]; }
+    void pattern(int slot) const {
+        for (uint32_t i = 0; i < size; ++i) {
+            source[slot][i] = static_cast<unsigned char>(i * 7 + 1);
+            destination[slot][i] = 0xA5;
+        }
+    }
+};
+
+TEST(MemoryLibrary, CopyLeavesTheDestinationEqualToTheSource) {
+    ScopedFakeMachine machine(2);
+    Benchmark::Parameters p{308, true, false};
+    Probe m(&p, 4099);
+    m.pattern(0);
+    m.pattern(1);
+    m.worker(1);
+    EXPECT_EQ(0, std::memcmp(m.from(1), m.to(1), 4099));
+    EXPECT_EQ(0xA5, m.to(0)[0]);
+}
+
+TEST(MemoryLibrary, SetClearsTheDestinationAndOtherTypesDoNothing) {
+    Benchmark::Parameters set{307, false, false};
+    Probe s(&set, 1001);
+    s.pattern(0);
+    s.worker(0);
+    for (int i = 0; i < 1001; ++i) ASSERT_EQ(0, s.to(0)[i]) << i;
+    EXPECT_EQ(1 * 7 + 1, s.from(0)[1]);
+
+    Benchmark::Parameters other{306, false, false};
+    Probe o(&other, 64);
+    o.pattern(0);
+    o.worker(0);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(0xA5, o.to(0)[i]) << i;
+}
+
+TEST(MemoryLibrary, CreditsSlotsTimesSizeIn32Bits) {
+    ScopedFakeMachine machine(3);
+    Benchmark::Parameters p{307, true, false};
+    MemoryLibrary m(&p, 1000);
+    EXPECT_EQ(6000.0, m.computeResult(0.5));
+    EXPECT_EQ(BenchmarkUnitBytesPerSecond, m.units());
+}
+
+// 64 slots of the factory's 64 MiB credit 2^32 bytes, which wraps to 0. The
+// buffers are reserved but never touched, which only a 64-bit address space
+// can hold; AddressSanitizer would write the shadow of all 8 GiB.
+TEST(MemoryLibrary, SixtyFourSlotsOfTheFactorySizeWrapToZero) {
+    if (sizeof(void*) < 8) GTEST_SKIP() << "needs 8 GiB of address space";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "reserving 8 GiB under AddressSanitizer takes too long";
+#endif
+    struct Case {
+        unsigned long long slots;
+        double value;
+    } const cases[] = {{64, 0.0}, {65, 67108864.0}};
+    for (const Case& c : cases) {
+        ScopedFakeMachine machine(c.slots);
+        Benchmark::Parameters p{308, true, false};
+        Benchmark* m = MemoryLibrary::factory(&p);
+        EXPECT_EQ(c.value, m->computeResult(1.0)) << c.slots;
+        delete m;
+    }
+}
+
+TEST(MemoryLibrary, EightTimedRunsOfCopy) {
+    ScopedFakeMachine machine(4);
+    Benchmark::Parameters p{308, true, false};
+    Probe m(&p, 1 << 16);
+    for (int slot = 0; slot < 4; ++slot) m.pattern(slot);
+    m.run();
+    EXPECT_EQ(4, m.result()->threads);
+    EXPECT_DOUBLE_EQ(4.0 * 65536, m.result()->result * m.result()->elapsed);
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(0, std::memcmp(m.from(slot), m.to(slot), 65536));
+}
+
+}  // namespace
