@@ -102,11 +102,9 @@ TEST(CommandLine, OneBenchmarkTypeRunsBothItsParameterSets) {
     std::vector<std::string> lines = lines_of(r.out.substr(kBanner.size()));
     ASSERT_EQ(3u, lines.size()) << r.out;
     EXPECT_EQ("  Mandelbrot", lines[0]);
-    EXPECT_TRUE(
-        std::regex_match(lines[1], std::regex("    single-threaded scalar [ 0-9]{7} \\|*")))
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("    single-threaded scalar [ 0-9]{7} \\|*")))
         << lines[1];
-    EXPECT_TRUE(
-        std::regex_match(lines[2], std::regex("    multi-threaded scalar  [ 0-9]{7} \\|*")))
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex("    multi-threaded scalar  [ 0-9]{7} \\|*")))
         << lines[2];
 }
 

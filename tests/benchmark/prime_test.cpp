@@ -540,7 +540,7 @@ TEST(PrimeBalanceDeathTest, AnUnbalancedWordFailsTheAssertion) {
 }
 
 TEST(PrimeAllocationDeathTest, ATableThatCannotBeAllocatedEndsTheProgram) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator reports a failed allocation itself";
 #endif
     // 2^29 words: 4 GiB per table, beyond a 32-bit address space and beyond the
