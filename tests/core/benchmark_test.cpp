@@ -41,9 +41,7 @@ class Recorder : public Benchmark {
     size_t computed = 0;
 };
 
-class BenchmarkRun : public testing::Test {};
-
-TEST_F(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
+TEST(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
     struct Case {
         bool multithreaded;
         unsigned long long logical;
@@ -69,7 +67,7 @@ TEST_F(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
     }
 }
 
-TEST_F(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
+TEST(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
     ScopedFakeMachine machine(8);
     Benchmark::Parameters p{201, false, false};
     Recorder r(&p);
@@ -77,7 +75,7 @@ TEST_F(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
     EXPECT_EQ((std::map<int, int>{{0, 8}}), r.calls);
 }
 
-TEST_F(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
+TEST(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
     ScopedFakeMachine machine(3);
     Benchmark::Parameters p{201, true, false};
     Recorder r(&p);
@@ -86,7 +84,7 @@ TEST_F(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
     EXPECT_EQ(3, r.result()->threads);
 }
 
-TEST_F(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
+TEST(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
     ScopedFakeMachine machine(4);
     Benchmark::Parameters p{101, true, false};
     Recorder r(&p);
@@ -100,7 +98,7 @@ TEST_F(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
     EXPECT_EQ(expected, r.events);
 }
 
-TEST_F(BenchmarkRun, ResultIsZeroBeforeRunAndTheBestAfterIt) {
+TEST(BenchmarkRun, ResultIsZeroBeforeRunAndTheBestAfterIt) {
     ScopedFakeMachine machine(2);
     Benchmark::Parameters p{302, true, true};
     Recorder r(&p, {5, 7, 3, 6, 2, 1, 4, 0});
