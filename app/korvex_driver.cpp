@@ -150,8 +150,10 @@ DocResult* KorvexDriver::runBenchmarkInstance(Benchmark* benchmark) {
     node->simd = result->simd;
     node->result = result->result;
 
-    // The reference of the thread count that actually ran.
-    double reference = getBaseline(result->type, result->threads > 1, result->simd);
+    // The reference of the object's own type and of the thread count that
+    // actually ran.
+    double reference =
+        getBaseline(benchmark->parameters()->type, result->threads > 1, result->simd);
     if (reference == 0.0) {
         node->score = -1;
         node->percent = -1;

@@ -42,6 +42,9 @@ class Benchmark {
     virtual void worker(int index) = 0;
     virtual double computeResult(double seconds) = 0;
 
+    // The parameter set the object was created with.
+    const Parameters* parameters() const { return params; }
+
   protected:
     const Parameters* params;
     Result* resultRecord;

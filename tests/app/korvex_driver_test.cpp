@@ -412,6 +412,29 @@ TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheThreadsThatRan) {
     }
 }
 
+// The reference belongs to the parameter record's type, whatever type the
+// workload wrote into its result.
+TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheParameterRecordsType) {
+    class Mislabelled : public FakeWorkload {
+      public:
+        using FakeWorkload::FakeWorkload;
+        void run() override {
+            FakeWorkload::run();
+            resultRecord->type = 202;
+        }
+    };
+    static const Benchmark::Parameters kBlowfish = {101, false, false};
+    ScopedFakeMachine machine(4);
+    RecordingFilter filter;
+    KorvexDriver driver(&filter);
+    const double reference = getBaseline(101, false, false);
+    ASSERT_NE(reference, getBaseline(202, false, false));
+    DocResult* result = driver.runBenchmarkInstance(new Mislabelled(&kBlowfish, reference * 2.0));
+    EXPECT_EQ(result->score, 2000);
+    EXPECT_EQ(result->percent, 20);
+    delete result;
+}
+
 // ---- One benchmark type -------------------------------------------------------
 
 TEST_F(Driver, SingleBenchmarkOutsideTheTablesIsAnEmptyUnknownNode) {
