@@ -1,6 +1,7 @@
 #include "benchmark/blowfish.h"
 
 #include "core/fatal.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ void Blowfish::worker(int) {
 }
 
 double Blowfish::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }
 
 void blowfish_encipher(uint32_t* left, uint32_t* right) { encipher(*left, *right); }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "benchmark/embedded_inputs.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -55,5 +56,6 @@ void BZip2::worker(int index) {
 }
 
 double BZip2::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "benchmark/photograph.h"
+#include "core/per_second.h"
 
 const float sharpen_kernel[3 * 3 + 1] = {
     0,    -1, 0,   //
@@ -118,5 +119,5 @@ double Convolution::computeResult(double seconds) {
     if (params->type == 205) pixels = (w - 1) * (h - 1);
     if (params->type == 206) pixels = (w - 2) * (h - 2);
     const float credited = static_cast<float>(pixels) * static_cast<float>(threads);
-    return static_cast<double>(credited) / seconds;
+    return perSecondByDivision(static_cast<double>(credited), seconds);
 }

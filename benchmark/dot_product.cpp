@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/aligned_alloc.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void DotProduct::reset() {
 double DotProduct::computeResult(double seconds) {
     unsigned long long count =
         2ull * static_cast<unsigned long long>(threads) * repetitions * length;
-    return static_cast<double>(count) / seconds;
+    return perSecondByDivision(static_cast<double>(count), seconds);
 }
 
 void DotProduct::workerScalar(int index) {

@@ -2,6 +2,7 @@
 
 #include "benchmark/jpeg_coding.h"
 #include "benchmark/photograph.h"
+#include "core/per_second.h"
 
 JpegCompress::JpegCompress(const Parameters* params) : Benchmark(params), outputs(threads) {
     total = 0;
@@ -26,5 +27,6 @@ void JpegCompress::worker(int index) {
 }
 
 double JpegCompress::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }

@@ -5,6 +5,7 @@
 #include "benchmark/embedded_inputs.h"
 #include "benchmark/image.h"
 #include "benchmark/jpeg_coding.h"
+#include "core/per_second.h"
 
 JpegDecompress::JpegDecompress(const Parameters* params)
     : Benchmark(params), copies(threads), length(g_jpegDataLength) {
@@ -36,5 +37,6 @@ void JpegDecompress::worker(int index) {
 }
 
 double JpegDecompress::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }

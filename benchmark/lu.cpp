@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/per_second.h"
+
 int64_t lu_seed = 1325;
 
 namespace {
@@ -94,7 +96,8 @@ void LU::worker(int index) {
 }
 
 double LU::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }
 
 void LU::lupDecompose(double** A, int32_t* perm, int n) {

@@ -6,6 +6,7 @@
 
 #include "benchmark/embedded_inputs.h"
 #include "core/fatal.h"
+#include "core/per_second.h"
 
 Benchmark* Lua::factory(const Parameters* params) { return new Lua(params); }
 
@@ -46,5 +47,6 @@ void Lua::worker(int index) {
 }
 
 double Lua::computeResult(double seconds) {
-    return static_cast<double>(static_cast<long long>(threads) * kNumbersPerCall) / seconds;
+    return perSecondByDivision(
+        static_cast<double>(static_cast<long long>(threads) * kNumbersPerCall), seconds);
 }

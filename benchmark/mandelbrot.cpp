@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "core/per_second.h"
+
 Mandelbrot::Mandelbrot(const Parameters* params, int32_t rows, int32_t columns)
     : Benchmark(params), rows(rows), columns(columns) {
     assert(rows >= 0 && columns >= 0);
@@ -21,7 +23,8 @@ void Mandelbrot::reset() { total = 0; }
 void Mandelbrot::worker(int) { total += mandelbrotCount(rows, columns); }
 
 double Mandelbrot::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }
 
 unsigned long long mandelbrotCount(int32_t rows, int32_t columns) {

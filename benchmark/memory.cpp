@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void Memory::worker(int index) {
 double Memory::computeResult(double seconds) {
     // One slot's bytes, in 32 bits, whatever the slot count.
     uint32_t bytes = words * 4u;
-    return static_cast<double>(bytes) / seconds;
+    return perSecondByDivision(static_cast<double>(bytes), seconds);
 }
 
 uint32_t memoryReadSum(const uint32_t* p, uint32_t words) {

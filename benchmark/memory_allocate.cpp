@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void MemoryAllocate::reset() { total = 0; }
 void MemoryAllocate::worker(int) { total += allocationChurn(count, std::malloc); }
 
 double MemoryAllocate::computeResult(double seconds) {
-    return (1.0 / seconds) * static_cast<double>(static_cast<unsigned long long>(total));
+    return perSecondByReciprocal(static_cast<double>(static_cast<unsigned long long>(total)),
+                                 seconds);
 }
 
 uint32_t allocationChurn(uint32_t count, void* (*allocate)(size_t)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -64,5 +65,5 @@ void MemoryLibrary::worker(int index) {
 double MemoryLibrary::computeResult(double seconds) {
     // Formed in 32 bits: 64 slots of 64 MiB wrap to 0.
     uint32_t bytes = static_cast<uint32_t>(threads) * size;
-    return static_cast<double>(bytes) / seconds;
+    return perSecondByDivision(static_cast<double>(bytes), seconds);
 }

@@ -10,6 +10,7 @@
 
 #include "core/aligned_alloc.h"
 #include "core/fatal.h"
+#include "core/per_second.h"
 
 // The C library's report of a failed assertion; declared here because
 // <assert.h> hides it when NDEBUG is defined.
@@ -584,5 +585,5 @@ double Prime::computeResult(double seconds) {
     const float credited = static_cast<float>(count);
     const float logExponent = logf(static_cast<float>(exponent));
     const float operations = credited * logExponent;
-    return (1.0 / seconds) * static_cast<double>(operations);
+    return perSecondByReciprocal(static_cast<double>(operations), seconds);
 }

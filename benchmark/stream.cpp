@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/aligned_alloc.h"
+#include "core/per_second.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ double Stream::computeResult(double seconds) {
     unsigned long long bytes = wordsPerElement(params->type) *
                                static_cast<unsigned long long>(threads) *
                                (static_cast<unsigned long long>(length) * 4);
-    return static_cast<double>(bytes) / seconds;
+    return perSecondByDivision(static_cast<double>(bytes), seconds);
 }
 
 void Stream::workerScalar(int index) {
