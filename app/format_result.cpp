@@ -1,7 +1,6 @@
 #include "app/format_result.h"
 
-#include <locale>
-#include <sstream>
+#include "core/string_utils.h"
 
 const char* const result_prefixes[9] = {"", "K", "M", "G", "T", "P", "E", "Z", "Y"};
 
@@ -35,8 +34,7 @@ std::string formatResult(float value, BenchmarkUnit unit) {
         ++divisions;
     }
 
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out.setf(std::ios::fixed, std::ios::floatfield);
     out.precision(static_cast<double>(value) > 10.0 ? 1 : 2);
     out << value << ' ' << result_prefixes[divisions] << unitWord(unit);

@@ -2,15 +2,14 @@
 
 #include <cassert>
 #include <iostream>
-#include <locale>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "app/baseline_results.h"
 #include "app/format_result.h"
 #include "app/run_tables.h"
 #include "core/result.h"
+#include "core/string_utils.h"
 #include "core/thread_affinity.h"
 #include "core/timer.h"
 #include "document/doc_benchmark.h"
@@ -37,8 +36,7 @@ int32_t truncatedScore(double value) {
 
 // The stress mode's line of a run's overall score, whatever the filter.
 void printScoreLine(int32_t score) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
+    ClassicStringStream text;
     text << score;
     std::cout << text.str() << std::endl;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <locale>
+#include <sstream>
 #include <string>
 
 // The text without leading and trailing spaces, tabs and line feeds. A text
@@ -15,3 +17,11 @@ std::string replace(const std::string& text, const std::string& from, const std:
 // Bytes as two-digit lowercase hexadecimal pairs joined by ":".
 std::string hex_string(const unsigned char* bytes, int count);
 std::string hex_string(const std::string& bytes);
+
+// A string stream that writes numbers in the classic "C" locale whatever the
+// program's global locale is: a decimal point and no digit grouping, as the
+// console report, the result document and its checksum need.
+class ClassicStringStream : public std::ostringstream {
+  public:
+    ClassicStringStream() { imbue(std::locale::classic()); }
+};

@@ -1,8 +1,6 @@
 #include "document/doc_benchmark.h"
 
-#include <locale>
-#include <sstream>
-
+#include "core/string_utils.h"
 #include "document/doc_result.h"
 
 namespace {
@@ -26,8 +24,7 @@ const DocChild child_table[] = {
 DocBenchmark::~DocBenchmark() { delete_doc_node_list(results); }
 
 std::string DocBenchmark::checksum() const {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << id << name;
     for (const DocNode* node : results) out << node->checksum();
     return out.str();

@@ -3,9 +3,8 @@
 #include <libxml/parser.h>
 
 #include <climits>
-#include <locale>
-#include <sstream>
 
+#include "core/string_utils.h"
 #include "document/doc_metric.h"
 #include "document/doc_section.h"
 #include "document/md5.h"
@@ -41,8 +40,7 @@ std::string DocKorvex::xml() {
 }
 
 std::string DocKorvex::checksum() const {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << score;
     for (const DocNode* node : metrics) out << node->checksum();
     for (const DocNode* node : sections) out << node->checksum();

@@ -1,7 +1,6 @@
 #include "document/doc_metric.h"
 
-#include <locale>
-#include <sstream>
+#include "core/string_utils.h"
 
 namespace {
 
@@ -20,8 +19,7 @@ const DocAttribute attribute_table[] = {
 DocMetric::~DocMetric() = default;
 
 std::string DocMetric::checksum() const {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << id << value << ivalue;
     return out.str();
 }

@@ -1,9 +1,9 @@
 #include "document/doc_node.h"
 
 #include <cstring>
-#include <locale>
 #include <sstream>
 
+#include "core/string_utils.h"
 #include "document/doc_number.h"
 #include "document/encode_xml.h"
 
@@ -146,8 +146,7 @@ void DocNode::delete_doc_node_list(DocNodeList& list) {
 DocNode::~DocNode() = default;
 
 std::string DocNode::xml() {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << '<' << node_name();
     for (const DocAttribute* row = attributes(); row->type != DOC_ATTRIBUTE_END; ++row) {
         out << ' ' << row->name << "=\"";

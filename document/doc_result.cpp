@@ -1,8 +1,6 @@
 #include "document/doc_result.h"
 
-#include <locale>
-#include <sstream>
-
+#include "core/string_utils.h"
 #include "document/doc_number.h"
 
 namespace {
@@ -24,8 +22,7 @@ const DocAttribute attribute_table[] = {
 DocResult::~DocResult() = default;
 
 std::string DocResult::checksum() const {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     doc_write_double(out, result);
     out << score << comment << threads << (simd ? '1' : '0');
     return out.str();

@@ -1,8 +1,6 @@
 #include "document/doc_section.h"
 
-#include <locale>
-#include <sstream>
-
+#include "core/string_utils.h"
 #include "document/doc_benchmark.h"
 
 namespace {
@@ -28,8 +26,7 @@ const DocChild child_table[] = {
 DocSection::~DocSection() { delete_doc_node_list(benchmarks); }
 
 std::string DocSection::checksum() const {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << id << name << score;
     for (const DocNode* node : benchmarks) out << node->checksum();
     return out.str();

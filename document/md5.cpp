@@ -3,9 +3,8 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
-#include <locale>
-#include <sstream>
 
+#include "core/string_utils.h"
 #include "korvex/build_settings.h"
 
 namespace {
@@ -155,8 +154,7 @@ void dump_md5_state(const char* seed) {
     md5_init(&state);
     md5_append(&state, reinterpret_cast<const uint8_t*>(seed), int32_t(std::strlen(seed)));
 
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << std::hex << std::setfill('0');
     out << "***\n/* Set state up with seed " << seed << " */\n";
     for (int i = 0; i < 2; ++i)

@@ -1,9 +1,8 @@
 #include "report/console_lines.h"
 
 #include <cmath>
-#include <locale>
-#include <sstream>
 
+#include "core/string_utils.h"
 #include "document/doc_metric.h"
 #include "document/doc_result.h"
 
@@ -23,8 +22,7 @@ std::string padded(const std::string& text, size_t width) {
 }
 
 std::string scoreField(int32_t score) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out.width(kScoreWidth);
     out << score;
     return out.str();
@@ -32,8 +30,7 @@ std::string scoreField(int32_t score) {
 
 template <typename T>
 std::string text(const T& value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    ClassicStringStream out;
     out << value;
     return out.str();
 }
