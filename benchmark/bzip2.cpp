@@ -7,13 +7,6 @@
 #include "benchmark/embedded_inputs.h"
 #include "core/per_second.h"
 
-namespace {
-
-const BenchmarkType kCompress = 102;
-const BenchmarkType kDecompress = 103;
-
-}  // namespace
-
 Benchmark* BZip2::factory(const Parameters* params) { return new BZip2(params); }
 
 BZip2::BZip2(const Parameters* params)
@@ -27,7 +20,7 @@ BZip2::BZip2(const Parameters* params)
         // buffers are sized to the text.
         outputBuffers[s].resize(outputLength + kSpare);
         std::memcpy(inputBuffers[s].data(), g_bzip2Data, g_bzip2DataLength);
-        if (params->type == kCompress)
+        if (params->type == BenchmarkTextCompress)
             BZ2_bzBuffToBuffDecompress(outputBuffers[s].data(), &outputLength,
                                        inputBuffers[s].data(), g_bzip2DataLength, 1, 0);
     }
@@ -41,12 +34,12 @@ void BZip2::reset() { total = 0; }
 
 void BZip2::worker(int index) {
     unsigned long long credit = 0;
-    if (params->type == kCompress) {
+    if (params->type == BenchmarkTextCompress) {
         unsigned int length = inputCapacity;
         BZ2_bzBuffToBuffCompress(inputBuffers[index].data(), &length, outputBuffers[index].data(),
                                  outputLength, 1, 0, 0);
         credit = outputLength;
-    } else if (params->type == kDecompress) {
+    } else if (params->type == BenchmarkTextDecompress) {
         unsigned int length = outputLength;
         BZ2_bzBuffToBuffDecompress(outputBuffers[index].data(), &length, inputBuffers[index].data(),
                                    g_bzip2DataLength, 1, 0);

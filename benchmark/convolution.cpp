@@ -91,10 +91,10 @@ void Convolution::reset() {}
 
 void Convolution::worker(int index) {
     switch (params->type) {
-        case 205:
+        case BenchmarkSharpenImage:
             worker3x3(index);
             break;
-        case 206:
+        case BenchmarkBlurImage:
             worker5x5(index);
             break;
         default:
@@ -116,8 +116,8 @@ double Convolution::computeResult(double seconds) {
     const uint32_t w = source.width;
     const uint32_t h = source.height;
     uint32_t pixels = 0;
-    if (params->type == 205) pixels = (w - 1) * (h - 1);
-    if (params->type == 206) pixels = (w - 2) * (h - 2);
+    if (params->type == BenchmarkSharpenImage) pixels = (w - 1) * (h - 1);
+    if (params->type == BenchmarkBlurImage) pixels = (w - 2) * (h - 2);
     const float credited = static_cast<float>(pixels) * static_cast<float>(threads);
     return perSecondByDivision(static_cast<double>(credited), seconds);
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-const BenchmarkType kRead = 302;
-const BenchmarkType kWrite = 304;
-
 // `words` + 3 zero words; where size_t has 32 bits the length may not fit.
 uint32_t* zeroedBuffer(uint32_t words) {
     const size_t length = static_cast<size_t>(words) + 3;
@@ -46,10 +43,10 @@ void Memory::reset() {}
 
 void Memory::worker(int index) {
     switch (params->type) {
-        case kRead:
+        case BenchmarkReadSequential:
             sink[index] += memoryReadSum(buffers[index], words);
             break;
-        case kWrite:
+        case BenchmarkWriteSequential:
             memoryWrite(buffers[index], words);
             break;
         default:

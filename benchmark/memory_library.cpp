@@ -9,9 +9,6 @@
 
 namespace {
 
-const BenchmarkType kSet = 307;
-const BenchmarkType kCopy = 308;
-
 // `size` bytes, not initialised: the first timed run touches them first.
 unsigned char* newBuffer(uint32_t size) {
     unsigned char* p = new (std::nothrow) unsigned char[size];
@@ -51,10 +48,10 @@ void MemoryLibrary::reset() {}
 
 void MemoryLibrary::worker(int index) {
     switch (params->type) {
-        case kSet:
+        case BenchmarkStdlibWrite:
             std::memset(destination[index], 0, size);
             break;
-        case kCopy:
+        case BenchmarkStdlibCopy:
             std::memcpy(destination[index], source[index], size);
             break;
         default:

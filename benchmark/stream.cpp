@@ -7,11 +7,6 @@
 
 namespace {
 
-const BenchmarkType kCopy = 401;
-const BenchmarkType kScale = 402;
-const BenchmarkType kAdd = 403;
-const BenchmarkType kTriad = 404;
-
 const float kScalar = 3.0f;
 
 float* newArray(uint32_t length) {
@@ -25,11 +20,11 @@ void fill(float* v, uint32_t length, float value) {
 // Words moved per element: two for copy and scale, three for add and triad.
 unsigned long long wordsPerElement(BenchmarkType type) {
     switch (type) {
-        case kCopy:
-        case kScale:
+        case BenchmarkStreamCopy:
+        case BenchmarkStreamScale:
             return 2;
-        case kAdd:
-        case kTriad:
+        case BenchmarkStreamAdd:
+        case BenchmarkStreamTriad:
             return 3;
         default:
             return 0;
@@ -83,16 +78,16 @@ double Stream::computeResult(double seconds) {
 
 void Stream::workerScalar(int index) {
     switch (params->type) {
-        case kCopy:
+        case BenchmarkStreamCopy:
             streamCopy(c[index], a[index], length);
             break;
-        case kScale:
+        case BenchmarkStreamScale:
             streamScale(b[index], c[index], length);
             break;
-        case kAdd:
+        case BenchmarkStreamAdd:
             streamAdd(c[index], a[index], b[index], length);
             break;
-        case kTriad:
+        case BenchmarkStreamTriad:
             streamTriad(a[index], b[index], c[index], length);
             break;
         default:

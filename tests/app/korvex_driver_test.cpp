@@ -301,7 +301,7 @@ TEST_F(Driver, VectorSetsRunWithAVectorUnit) {
     ScopedFakeMachine machine(answers(4, 1));
     RecordingFilter filter;
     KorvexDriver driver(&filter);
-    DocBenchmark* dot = driver.runSingleBenchmark(202);
+    DocBenchmark* dot = driver.runSingleBenchmark(BenchmarkDotProduct);
     ASSERT_EQ(dot->results.size(), 4u);
     const int32_t threads[] = {1, 4, 1, 4};
     const bool simd[] = {false, false, true, true};
@@ -339,7 +339,7 @@ TEST_F(Driver, ConstructorFillsTheMetricCacheBeforeAnyBenchmarkOnEveryRoad) {
                 delete driver.runBenchmarks(true, false);
                 break;
             case Single:
-                delete driver.runSingleBenchmark(101);
+                delete driver.runSingleBenchmark(BenchmarkBlowfish);
                 break;
             case Loop:
                 driver.runLoopBenchmarks();
@@ -359,10 +359,11 @@ TEST_F(Driver, ConstructorFillsTheMetricCacheBeforeAnyBenchmarkOnEveryRoad) {
 
 TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheThreadsThatRan) {
     static const Benchmark::Parameters kUnknown = {999, false, false};
-    static const Benchmark::Parameters kMemoryMulti = {302, true, false};  // no such reference
-    static const Benchmark::Parameters kDotVector = {202, false, true};
-    static const Benchmark::Parameters kBlowfish = {101, false, false};
-    static const Benchmark::Parameters kBlowfishMulti = {101, true, false};
+    // No reference for a multi-threaded Read Sequential.
+    static const Benchmark::Parameters kMemoryMulti = {BenchmarkReadSequential, true, false};
+    static const Benchmark::Parameters kDotVector = {BenchmarkDotProduct, false, true};
+    static const Benchmark::Parameters kBlowfish = {BenchmarkBlowfish, false, false};
+    static const Benchmark::Parameters kBlowfishMulti = {BenchmarkBlowfish, true, false};
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const Benchmark::Parameters* params;
@@ -439,7 +440,7 @@ TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheParameterRecordsType) {
 
 TEST_F(Driver, SingleBenchmarkOutsideTheTablesIsAnEmptyUnknownNode) {
     ScopedFakeMachine machine(4);
-    for (int type : {106, 999, 0}) {
+    for (int type : {BenchmarkReferenceOnly, 999, 0}) {
         RecordingFilter filter;
         KorvexDriver driver(&filter);
         DocBenchmark* node = driver.runSingleBenchmark(type);
@@ -457,14 +458,14 @@ TEST_F(Driver, SingleBenchmarkRunsEverySetButVectorOnesAndCountsOn) {
     ScopedFakeMachine machine(2);
     RecordingFilter filter;
     KorvexDriver driver(&filter);
-    DocBenchmark* dot = driver.runSingleBenchmark(202);
-    DocBenchmark* read = driver.runSingleBenchmark(302);
+    DocBenchmark* dot = driver.runSingleBenchmark(BenchmarkDotProduct);
+    DocBenchmark* read = driver.runSingleBenchmark(BenchmarkReadSequential);
     EXPECT_EQ(filter.events, (std::vector<std::string>{"startBenchmark Dot Product", "progress",
                                                        "progress", "finishBenchmark Dot Product 2",
                                                        "startBenchmark Read Sequential", "progress",
                                                        "finishBenchmark Read Sequential 1"}));
     EXPECT_EQ(filter.fractions, fractions_up_to(1, 3));
-    EXPECT_EQ(dot->id, 202);
+    EXPECT_EQ(dot->id, BenchmarkDotProduct);
     EXPECT_EQ(dot->units, 2);
     EXPECT_EQ(static_cast<DocResult*>(dot->results[1])->threads, 2);
     delete dot;

@@ -13,7 +13,7 @@ namespace {
 // A section of one benchmark holding one result per score.
 DocSection* section_with(int32_t id, const std::vector<int32_t>& scores) {
     DocSection* section = make_section(id, "", 0);
-    DocBenchmark* benchmark = make_benchmark(101, "", 1);
+    DocBenchmark* benchmark = make_benchmark(BenchmarkBlowfish, "", 1);
     for (int32_t score : scores) benchmark->results.push_back(make_result(1, false, 0, "", score));
     section->benchmarks.push_back(benchmark);
     return section;
@@ -75,11 +75,11 @@ TEST_F(KorvexScore, SectionScoreIsTheTruncatedMeanOfItsResults) {
 TEST_F(KorvexScore, ResultsOfAllBenchmarksOfASectionCount) {
     DocKorvex root;
     DocSection* section = section_with(SectionFloatingPoint, {1000});
-    DocBenchmark* second = make_benchmark(202, "", 1);
+    DocBenchmark* second = make_benchmark(BenchmarkDotProduct, "", 1);
     second->results.push_back(make_result(1, false, 0, "", 2000));
     second->results.push_back(make_result(2, false, 0, "", 3000));
     section->benchmarks.push_back(second);
-    section->benchmarks.push_back(make_benchmark(203, "", 1));  // no results
+    section->benchmarks.push_back(make_benchmark(BenchmarkLUDecomposition, "", 1));  // no results
     root.sections.push_back(section);
     driver.calculateKorvexScore(&root);
     EXPECT_EQ(section->score, 2000);

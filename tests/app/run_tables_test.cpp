@@ -33,13 +33,14 @@ TEST(RunTables, FirstDriverFillsTablesAndLaterOnesLeaveThem) {
     QuietOutput quiet;
     { KorvexDriver first(&quiet); }
     EXPECT_EQ(count_sets(), 39u);
-    const Benchmark::Parameters* record = &benchmark_parameter_map.at(202).front();
+    const Benchmark::Parameters* record = &benchmark_parameter_map.at(BenchmarkDotProduct).front();
     KorvexDriver second(&quiet);
     initialize_benchmark_section_data();
     EXPECT_EQ(count_sets(), 39u);
     EXPECT_EQ(section_vector.size(), 4u);
     EXPECT_EQ(section_benchmark_map.at(SectionInteger).size(), 6u);
-    EXPECT_EQ(&benchmark_parameter_map.at(202).front(), record);  // records stay in place
+    // The records stay in place.
+    EXPECT_EQ(&benchmark_parameter_map.at(BenchmarkDotProduct).front(), record);
 }
 
 TEST(RunTables, SectionsTypesAndParameterSetsInRunOrder) {
@@ -47,10 +48,13 @@ TEST(RunTables, SectionsTypesAndParameterSetsInRunOrder) {
     EXPECT_EQ(section_vector, (std::vector<SectionType>{SectionInteger, SectionFloatingPoint,
                                                         SectionMemory, SectionStream}));
     const std::vector<std::vector<BenchmarkType>> types = {
-        {101, 102, 103, 104, 105, 107},
-        {201, 202, 203, 204, 205, 206},
-        {302, 304, 306, 307, 308},
-        {401, 402, 403, 404},
+        {BenchmarkBlowfish, BenchmarkTextCompress, BenchmarkTextDecompress, BenchmarkImageCompress,
+         BenchmarkImageDecompress, BenchmarkLua},
+        {BenchmarkMandelbrot, BenchmarkDotProduct, BenchmarkLUDecomposition, BenchmarkPrimalityTest,
+         BenchmarkSharpenImage, BenchmarkBlurImage},
+        {BenchmarkReadSequential, BenchmarkWriteSequential, BenchmarkStdlibAllocate,
+         BenchmarkStdlibWrite, BenchmarkStdlibCopy},
+        {BenchmarkStreamCopy, BenchmarkStreamScale, BenchmarkStreamAdd, BenchmarkStreamTriad},
     };
     const std::vector<Set> kDotProduct = {
         {false, false}, {true, false}, {false, true}, {true, true}};
@@ -73,16 +77,52 @@ TEST(RunTables, SectionsTypesAndParameterSetsInRunOrder) {
                 if (p.simd) ++vectorSets;
             }
             inSection += sets.size();
-            const std::vector<Set>& expected = type == 202 ? kDotProduct
-                                               : s == 2    ? kMemory
-                                               : s == 3    ? kStream
-                                                           : kStMt;
+            const std::vector<Set>& expected = type == BenchmarkDotProduct ? kDotProduct
+                                               : s == 2                    ? kMemory
+                                               : s == 3                    ? kStream
+                                                                           : kStMt;
             EXPECT_EQ(sets, expected);
         }
         EXPECT_EQ(inSection, perSection[s]);
     }
     EXPECT_EQ(benchmark_parameter_map.size(), 21u);
     EXPECT_EQ(vectorSets, 6u);
+}
+
+// The numbers are stored in result documents; the names mirror the catalogue.
+TEST(BenchmarkTypes, NumbersAndCatalogueNames) {
+    const struct {
+        BenchmarkType type;
+        int32_t number;
+        const char* name;
+    } cases[] = {
+        {BenchmarkBlowfish, 101, "Blowfish"},
+        {BenchmarkTextCompress, 102, "Text Compress"},
+        {BenchmarkTextDecompress, 103, "Text Decompress"},
+        {BenchmarkImageCompress, 104, "Image Compress"},
+        {BenchmarkImageDecompress, 105, "Image Decompress"},
+        {BenchmarkReferenceOnly, 106, "Unknown Benchmark"},
+        {BenchmarkLua, 107, "Lua"},
+        {BenchmarkMandelbrot, 201, "Mandelbrot"},
+        {BenchmarkDotProduct, 202, "Dot Product"},
+        {BenchmarkLUDecomposition, 203, "LU Decomposition"},
+        {BenchmarkPrimalityTest, 204, "Primality Test"},
+        {BenchmarkSharpenImage, 205, "Sharpen Image"},
+        {BenchmarkBlurImage, 206, "Blur Image"},
+        {BenchmarkReadSequential, 302, "Read Sequential"},
+        {BenchmarkWriteSequential, 304, "Write Sequential"},
+        {BenchmarkStdlibAllocate, 306, "Stdlib Allocate"},
+        {BenchmarkStdlibWrite, 307, "Stdlib Write"},
+        {BenchmarkStdlibCopy, 308, "Stdlib Copy"},
+        {BenchmarkStreamCopy, 401, "Stream Copy"},
+        {BenchmarkStreamScale, 402, "Stream Scale"},
+        {BenchmarkStreamAdd, 403, "Stream Add"},
+        {BenchmarkStreamTriad, 404, "Stream Triad"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.type, c.number) << c.name;
+        EXPECT_EQ(Metadata::benchmark_name(c.type), c.name) << c.number;
+    }
 }
 
 TEST(RunTables, EveryParameterSetHasExactlyOneReference) {
@@ -106,7 +146,7 @@ TEST(RunTables, EveryTypeOfTheRunTablesIsInTheCatalogue) {
     for (const auto& entry : benchmark_parameter_map) {
         EXPECT_NE(Metadata::benchmark_name(entry.first), "Unknown Benchmark") << entry.first;
     }
-    EXPECT_EQ(benchmark_parameter_map.count(106), 0u);
+    EXPECT_EQ(benchmark_parameter_map.count(BenchmarkReferenceOnly), 0u);
 }
 
 // The catalogue's factory column is filled once the workloads are wired in;
@@ -122,7 +162,11 @@ TEST(RunTables, EveryTypeOfTheRunTablesHasAFactorySharedByItsClass) {
         EXPECT_NE(Metadata::benchmark_factory(entry.first), nullptr) << entry.first;
     }
     const std::vector<std::vector<BenchmarkType>> shared = {
-        {102, 103}, {205, 206}, {302, 304}, {307, 308}, {401, 402, 403, 404}};
+        {BenchmarkTextCompress, BenchmarkTextDecompress},
+        {BenchmarkSharpenImage, BenchmarkBlurImage},
+        {BenchmarkReadSequential, BenchmarkWriteSequential},
+        {BenchmarkStdlibWrite, BenchmarkStdlibCopy},
+        {BenchmarkStreamCopy, BenchmarkStreamScale, BenchmarkStreamAdd, BenchmarkStreamTriad}};
     for (const std::vector<BenchmarkType>& group : shared) {
         for (BenchmarkType type : group) {
             EXPECT_EQ(Metadata::benchmark_factory(type), Metadata::benchmark_factory(group[0]))
@@ -139,9 +183,15 @@ TEST(BaselineResults, LookupCases) {
         double value;
     };
     const Case cases[] = {
-        {202, false, true, 1198038297.4}, {101, false, true, 0.0}, {106, true, false, 485172.8},
-        {106, false, false, 505383.4},    {0, false, false, 0.0},  {101, false, false, 46058389.3},
-        {404, false, true, 2009693390.7}, {302, true, false, 0.0}, {999, false, false, 0.0},
+        {BenchmarkDotProduct, false, true, 1198038297.4},
+        {BenchmarkBlowfish, false, true, 0.0},
+        {BenchmarkReferenceOnly, true, false, 485172.8},
+        {BenchmarkReferenceOnly, false, false, 505383.4},
+        {0, false, false, 0.0},
+        {BenchmarkBlowfish, false, false, 46058389.3},
+        {BenchmarkStreamTriad, false, true, 2009693390.7},
+        {BenchmarkReadSequential, true, false, 0.0},
+        {999, false, false, 0.0},
         {-1, false, false, 0.0},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST(Blowfish, CreditsSixteenBytesPerIteration) {
         uint32_t iterations;
         double credited;
     } const cases[] = {{0, 0.0}, {1, 16.0}, {262144, 4194304.0}};
-    Benchmark::Parameters p{101, false, false};
+    Benchmark::Parameters p{BenchmarkBlowfish, false, false};
     for (const Case& c : cases) {
         Blowfish b(&p, c.iterations);
         b.reset();
@@ -51,7 +51,7 @@ TEST(Blowfish, CreditsSixteenBytesPerIteration) {
 
 TEST(Blowfish, FourSlotsOfTheFactorysIterations) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{101, true, false};
+    Benchmark::Parameters p{BenchmarkBlowfish, true, false};
     Benchmark* b = Blowfish::factory(&p);
     EXPECT_EQ(BenchmarkUnitBytesPerSecond, b->units());
     b->reset();
@@ -62,7 +62,7 @@ TEST(Blowfish, FourSlotsOfTheFactorysIterations) {
 
 TEST(Blowfish, EightTimedRunsOnFourSlots) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{101, true, false};
+    Benchmark::Parameters p{BenchmarkBlowfish, true, false};
     RecordedRuns<Blowfish> b(&p, 1000);
     b.run();
     EXPECT_EQ(std::vector<double>(8, 4 * 16000.0), b.credited);

@@ -90,7 +90,7 @@ TEST(Corpus, RecompressesToTheSameBytes) {
 }
 
 TEST(BZip2, CompressionWithOneSlotPacksTheTextToTheEmbeddedStream) {
-    Benchmark::Parameters params{102, false, false};
+    Benchmark::Parameters params{BenchmarkTextCompress, false, false};
     Probe bench(&params);
     ASSERT_EQ(bench.outputBuffers.size(), 1u);
     EXPECT_EQ(bench.outputBuffers[0].size(), 2097252u);
@@ -109,8 +109,8 @@ TEST(BZip2, FourSlotsSizeTheirBuffersAndTotalEveryText) {
         uint32_t outputLength;
         std::vector<size_t> outputSizes;
     } const cases[] = {
-        {102, kTextBytes, {2097252, 1180448, 1180448, 1180448}},
-        {103, 2097152, {2097252, 2097252, 2097252, 2097252}},
+        {BenchmarkTextCompress, kTextBytes, {2097252, 1180448, 1180448, 1180448}},
+        {BenchmarkTextDecompress, 2097152, {2097252, 2097252, 2097252, 2097252}},
     };
     ScopedFakeMachine machine(4);
     for (const Case& c : cases) {
@@ -134,7 +134,7 @@ TEST(BZip2, FourSlotsSizeTheirBuffersAndTotalEveryText) {
 
 TEST(BZip2, DecompressionLeavesTheTextInTheSlotsOutput) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters params{103, true, false};
+    Benchmark::Parameters params{BenchmarkTextDecompress, true, false};
     Probe bench(&params);
     bench.worker(1);
     EXPECT_TRUE(startsWith(bench.outputBuffers[1], corpus()));
@@ -142,7 +142,7 @@ TEST(BZip2, DecompressionLeavesTheTextInTheSlotsOutput) {
 }
 
 TEST(BZip2, AnotherTypeCreditsNothing) {
-    Benchmark::Parameters params{101, false, false};
+    Benchmark::Parameters params{BenchmarkBlowfish, false, false};
     Probe bench(&params);
     EXPECT_EQ(bench.outputLength, 2097152u);
     EXPECT_EQ(bench.totalOfOneRun(), 0.0);
@@ -150,11 +150,11 @@ TEST(BZip2, AnotherTypeCreditsNothing) {
 
 TEST(BZip2, TimedRunReportsBytesPerSecond) {
     ScopedFakeMachine machine(8);
-    Benchmark::Parameters params{103, false, false};
+    Benchmark::Parameters params{BenchmarkTextDecompress, false, false};
     Benchmark* bench = BZip2::factory(&params);
     bench->run();
     const Result* result = bench->result();
-    EXPECT_EQ(result->type, 103);
+    EXPECT_EQ(result->type, BenchmarkTextDecompress);
     EXPECT_EQ(result->units, BenchmarkUnitBytesPerSecond);
     EXPECT_EQ(result->threads, 1);
     EXPECT_GT(result->elapsed, 0.0);

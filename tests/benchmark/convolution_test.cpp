@@ -132,8 +132,9 @@ TEST(ConvolutionWorkload, CreditsPixelsByFormulaTimesSlots) {
         bool multithreaded;
         double perSecond;
     } const cases[] = {
-        {205, false, 478601.0}, {206, false, 477204.0}, {205, true, 3828808.0},
-        {206, true, 3817632.0}, {204, false, 0.0},
+        {BenchmarkSharpenImage, false, 478601.0}, {BenchmarkBlurImage, false, 477204.0},
+        {BenchmarkSharpenImage, true, 3828808.0}, {BenchmarkBlurImage, true, 3817632.0},
+        {BenchmarkPrimalityTest, false, 0.0},
     };
     ScopedFakeMachine machine(8);
     for (const Case& c : cases) {
@@ -155,8 +156,9 @@ class Dispatch : public Convolution {
 };
 
 TEST(ConvolutionWorkload, TheTypeChoosesTheFilter) {
-    const Benchmark::Parameters sharpen = {205, false, false}, blur = {206, false, false},
-                                other = {201, false, false};
+    const Benchmark::Parameters sharpen = {BenchmarkSharpenImage, false, false},
+                                blur = {BenchmarkBlurImage, false, false},
+                                other = {BenchmarkMandelbrot, false, false};
     Dispatch a(&sharpen), b(&blur), c(&other);
     a.worker(1);
     b.worker(2);
@@ -170,7 +172,7 @@ TEST(ConvolutionWorkload, TimedRunsSingleThreaded) {
     struct Case {
         BenchmarkType type;
         double pixels;
-    } const cases[] = {{205, 478601.0}, {206, 477204.0}};
+    } const cases[] = {{BenchmarkSharpenImage, 478601.0}, {BenchmarkBlurImage, 477204.0}};
     for (const Case& c : cases) {
         const Benchmark::Parameters params = {c.type, false, false};
         Convolution benchmark(&params);

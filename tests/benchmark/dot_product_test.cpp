@@ -38,7 +38,7 @@ TEST(DotProduct, SumCoversEveryElementOfEveryRepetition) {
 
 TEST(DotProduct, EverySlotHasAlignedVectorsOfTwoAndFour) {
     ScopedFakeMachine machine(3);
-    Benchmark::Parameters p{202, true, false};
+    Benchmark::Parameters p{BenchmarkDotProduct, true, false};
     Probe d(&p, 7, 1);
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(d.first(slot)) % 16);
@@ -52,7 +52,7 @@ TEST(DotProduct, EverySlotHasAlignedVectorsOfTwoAndFour) {
 
 TEST(DotProduct, WorkerFeedsItsSlotsSinkAndResetClearsIt) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters scalar{202, true, false};
+    Benchmark::Parameters scalar{BenchmarkDotProduct, true, false};
     Probe d(&scalar, 20, 3);
     d.reset();
     d.worker(1);
@@ -61,7 +61,7 @@ TEST(DotProduct, WorkerFeedsItsSlotsSinkAndResetClearsIt) {
     d.reset();
     EXPECT_EQ(0.0f, d.slotSink(1));
 
-    Benchmark::Parameters vector{202, true, true};
+    Benchmark::Parameters vector{BenchmarkDotProduct, true, true};
     Probe v(&vector, 20, 3);
     v.reset();
     v.worker(0);
@@ -69,14 +69,14 @@ TEST(DotProduct, WorkerFeedsItsSlotsSinkAndResetClearsIt) {
 }
 
 TEST(DotProduct, CreditsTwoOperationsPerElementAndRepetitionInEverySlot) {
-    Benchmark::Parameters single{202, false, false};
+    Benchmark::Parameters single{BenchmarkDotProduct, false, false};
     Benchmark* d = DotProduct::factory(&single);
     EXPECT_EQ(204800000.0, d->computeResult(0.5));
     EXPECT_EQ(BenchmarkUnitFlops, d->units());
     delete d;
 
     ScopedFakeMachine machine(48);
-    Benchmark::Parameters multi{202, true, false};
+    Benchmark::Parameters multi{BenchmarkDotProduct, true, false};
     d = DotProduct::factory(&multi);
     EXPECT_EQ(4915200000.0, d->computeResult(1.0));  // beyond 32 bits
     delete d;
@@ -84,7 +84,7 @@ TEST(DotProduct, CreditsTwoOperationsPerElementAndRepetitionInEverySlot) {
 
 TEST(DotProduct, EightTimedRunsOnFourSlots) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{202, true, false};
+    Benchmark::Parameters p{BenchmarkDotProduct, true, false};
     Probe d(&p, 256, 40);
     d.run();
     const Result* r = d.result();

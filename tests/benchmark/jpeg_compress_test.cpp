@@ -10,7 +10,7 @@ namespace {
 
 TEST(JpegCompressWorkload, CreditsTheSourcePixelsOncePerCall) {
     ScopedFakeMachine machine(4);
-    const Benchmark::Parameters params = {104, true, false};
+    const Benchmark::Parameters params = {BenchmarkImageCompress, true, false};
     std::unique_ptr<Benchmark> benchmark(JpegCompress::factory(&params));
     EXPECT_EQ(benchmark->units(), BenchmarkUnitPixelsPerSecond);
 
@@ -26,7 +26,7 @@ TEST(JpegCompressWorkload, CreditsTheSourcePixelsOncePerCall) {
 
 TEST(JpegCompressWorkload, OutputBuffersKeepTheirFieldsAcrossCalls) {
     ScopedFakeMachine machine(2);
-    const Benchmark::Parameters params = {104, true, false};
+    const Benchmark::Parameters params = {BenchmarkImageCompress, true, false};
     JpegCompress benchmark(&params);
     const uint8_t* buffers[2] = {benchmark.output(0).data, benchmark.output(1).data};
     for (int call = 0; call < 3; ++call) {
@@ -46,11 +46,11 @@ TEST(JpegCompressWorkload, OutputBuffersKeepTheirFieldsAcrossCalls) {
 }
 
 TEST(JpegCompressWorkload, TimedRunSingleThreaded) {
-    const Benchmark::Parameters params = {104, false, false};
+    const Benchmark::Parameters params = {BenchmarkImageCompress, false, false};
     JpegCompress benchmark(&params);
     benchmark.run();
     const Result* result = benchmark.result();
-    EXPECT_EQ(result->type, 104);
+    EXPECT_EQ(result->type, BenchmarkImageCompress);
     EXPECT_EQ(result->units, BenchmarkUnitPixelsPerSecond);
     EXPECT_EQ(result->threads, 1);
     EXPECT_GT(result->elapsed, 0.0);

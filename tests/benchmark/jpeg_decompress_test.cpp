@@ -12,7 +12,7 @@ namespace {
 
 TEST(JpegDecompressWorkload, CreditsTheDecodedPixelsOncePerCall) {
     ScopedFakeMachine machine(4);
-    const Benchmark::Parameters params = {105, true, false};
+    const Benchmark::Parameters params = {BenchmarkImageDecompress, true, false};
     std::unique_ptr<Benchmark> benchmark(JpegDecompress::factory(&params));
     EXPECT_EQ(benchmark->units(), BenchmarkUnitPixelsPerSecond);
 
@@ -28,7 +28,7 @@ TEST(JpegDecompressWorkload, CreditsTheDecodedPixelsOncePerCall) {
 
 TEST(JpegDecompressWorkload, EverySlotKeepsAnUnchangedCopyOfTheStream) {
     ScopedFakeMachine machine(2);
-    const Benchmark::Parameters params = {105, true, false};
+    const Benchmark::Parameters params = {BenchmarkImageDecompress, true, false};
     JpegDecompress benchmark(&params);
     EXPECT_NE(benchmark.copy(0), benchmark.copy(1));
     EXPECT_NE(benchmark.copy(0), g_jpegData);
@@ -41,11 +41,11 @@ TEST(JpegDecompressWorkload, EverySlotKeepsAnUnchangedCopyOfTheStream) {
 }
 
 TEST(JpegDecompressWorkload, TimedRunSingleThreaded) {
-    const Benchmark::Parameters params = {105, false, false};
+    const Benchmark::Parameters params = {BenchmarkImageDecompress, false, false};
     JpegDecompress benchmark(&params);
     benchmark.run();
     const Result* result = benchmark.result();
-    EXPECT_EQ(result->type, 105);
+    EXPECT_EQ(result->type, BenchmarkImageDecompress);
     EXPECT_EQ(result->units, BenchmarkUnitPixelsPerSecond);
     EXPECT_EQ(result->threads, 1);
     EXPECT_GT(result->elapsed, 0.0);

@@ -21,7 +21,7 @@ class Probe : public LU {
 TEST(LUFirstObject, StartsTheSequenceAtItsSeedSlotAfterSlot) {
     EXPECT_EQ(1325, lu_seed);
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters p{203, true, false};
+    Benchmark::Parameters p{BenchmarkLUDecomposition, true, false};
     Probe first(&p);
     Probe second(&p);
     const int64_t seedAfterBoth = lu_seed;

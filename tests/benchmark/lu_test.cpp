@@ -60,7 +60,7 @@ TEST(LU, RandomFollowsTheMaskedMinimalStandardGenerator) {
 }
 
 TEST(LU, OneWorkerCallCreditsTheDecompositionThenTheSolve) {
-    Benchmark::Parameters p{203, false, false};
+    Benchmark::Parameters p{BenchmarkLUDecomposition, false, false};
     Probe lu(&p);
     lu.lupDecompose(lu.matrix(0), lu.permutation(0), 128);
     EXPECT_EQ(2245233.0, lu.creditedSoFar());
@@ -72,7 +72,7 @@ TEST(LU, OneWorkerCallCreditsTheDecompositionThenTheSolve) {
 TEST(LU, TheSolveSolvesTheFactoredSystem) {
     // A = [[2, 1], [4, 3]] pivots on row 1; A x = b for b = (1, 1).
     Matrix m({{2, 1}, {4, 3}});
-    Benchmark::Parameters p{203, false, false};
+    Benchmark::Parameters p{BenchmarkLUDecomposition, false, false};
     Probe lu(&p);
     lu.lupDecompose(m.rows.data(), m.perm.data(), m.n());
     lu.lupSolve(m.rows.data(), m.perm.data(), m.b.data(), m.x.data(), m.y.data(), m.n());
@@ -93,7 +93,7 @@ TEST(LU, AZeroPivotEndsTheDecompositionWithItsPartialCount) {
         {"column 1", {{2, 4, 1}, {1, 2, 5}, {4, 8, 3}}, 66 + 4 * 2 + 1},
         {"none", {{2, 4, 1}, {1, 3, 5}, {4, 8, 3}}, 66 + 3 * 4 + 9 * 2 + 3 + 9},
     };
-    Benchmark::Parameters p{203, false, false};
+    Benchmark::Parameters p{BenchmarkLUDecomposition, false, false};
     for (const Case& c : cases) {
         Matrix m(c.values);
         Probe lu(&p);
@@ -116,7 +116,7 @@ TEST(LU, TheLowestRowWinsAmongEqualPivots) {
         {{{0.5, 5, 1}, {-2, 7, 1}, {2, 1, 1}}, 1},
         {{{0.5, 5, 1}, {2, 7, 1}, {-3, 1, 1}}, 2},
     };
-    Benchmark::Parameters p{203, false, false};
+    Benchmark::Parameters p{BenchmarkLUDecomposition, false, false};
     for (const Case& c : cases) {
         Matrix m(c.values);
         Probe lu(&p);
@@ -130,7 +130,7 @@ TEST(LU, TheLowestRowWinsAmongEqualPivots) {
 // the same counts, but not the same matrix as after one run.
 TEST(LU, EveryTimedRunCreditsTheSameAndRefactorsInPlace) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{203, true, false};
+    Benchmark::Parameters p{BenchmarkLUDecomposition, true, false};
     RecordedRuns<Probe> lu(&p);
     std::vector<std::vector<double>> start(128);
     for (int k = 0; k < 128; ++k) start[k].assign(lu.matrix(2)[k], lu.matrix(2)[k] + 128);

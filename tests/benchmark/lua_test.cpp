@@ -95,7 +95,7 @@ TEST(LuaScript, UnpackingKeepsTheTerminatorInsideTheBuffer) {
 }
 
 TEST(Lua, SieveCountsThePrimes) {
-    Benchmark::Parameters params{107, false, false};
+    Benchmark::Parameters params{BenchmarkLua, false, false};
     Probe bench(&params);
     struct Case {
         int limit;
@@ -110,7 +110,7 @@ TEST(Lua, SieveCountsThePrimes) {
 }
 
 TEST(Lua, WorkerCallSievesTheThreeRanges) {
-    Benchmark::Parameters params{107, false, false};
+    Benchmark::Parameters params{BenchmarkLua, false, false};
     Probe bench(&params);
     // Record what benchmark() gets from nsieve in the same state.
     bench.number(0,
@@ -129,7 +129,7 @@ TEST(Lua, WorkerCallSievesTheThreeRanges) {
 
 TEST(Lua, EachSlotHasAStateOfItsOwn) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters params{107, true, false};
+    Benchmark::Parameters params{BenchmarkLua, true, false};
     Probe bench(&params);
     ASSERT_EQ(bench.states.size(), 2u);
     EXPECT_NE(bench.states[0], bench.states[1]);
@@ -152,7 +152,7 @@ TEST(Lua, ValueIsTheFixedCreditPerSecond) {
     };
     for (const Case& c : cases) {
         ScopedFakeMachine machine(c.logical);
-        Benchmark::Parameters params{107, c.multithreaded, false};
+        Benchmark::Parameters params{BenchmarkLua, c.multithreaded, false};
         Lua bench(&params);
         EXPECT_EQ(bench.computeResult(c.seconds), c.value);
         EXPECT_EQ(bench.units(), BenchmarkUnitNodesPerSecond);
@@ -161,11 +161,11 @@ TEST(Lua, ValueIsTheFixedCreditPerSecond) {
 
 TEST(Lua, TimedRunReportsTheCredit) {
     ScopedFakeMachine machine(8);
-    Benchmark::Parameters params{107, false, false};
+    Benchmark::Parameters params{BenchmarkLua, false, false};
     Benchmark* bench = Lua::factory(&params);
     bench->run();
     const Result* result = bench->result();
-    EXPECT_EQ(result->type, 107);
+    EXPECT_EQ(result->type, BenchmarkLua);
     EXPECT_EQ(result->units, BenchmarkUnitNodesPerSecond);
     EXPECT_EQ(result->threads, 1);
     EXPECT_GT(result->elapsed, 0.0);

@@ -24,7 +24,7 @@ TEST(Mandelbrot, OneWorkerCallCreditsTheGridsExactCount) {
         {0, 7, 0},
         {7, 0, 0},
     };
-    Benchmark::Parameters p{201, false, false};
+    Benchmark::Parameters p{BenchmarkMandelbrot, false, false};
     for (const Case& c : cases) {
         EXPECT_EQ(c.count, mandelbrotCount(c.rows, c.columns)) << c.rows << "x" << c.columns;
         Mandelbrot m(&p, c.rows, c.columns);
@@ -35,7 +35,7 @@ TEST(Mandelbrot, OneWorkerCallCreditsTheGridsExactCount) {
 
 TEST(Mandelbrot, TwoSlotsOfTheFactoryGridOverTwoSeconds) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters p{201, true, false};
+    Benchmark::Parameters p{BenchmarkMandelbrot, true, false};
     Benchmark* m = Mandelbrot::factory(&p);
     m->reset();
     m->worker(0);
@@ -47,7 +47,7 @@ TEST(Mandelbrot, TwoSlotsOfTheFactoryGridOverTwoSeconds) {
 
 TEST(Mandelbrot, EveryTimedRunStartsFromZero) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{201, true, false};
+    Benchmark::Parameters p{BenchmarkMandelbrot, true, false};
     RecordedRuns<Mandelbrot> m(&p, 16, 12);
     m.run();
     const double perRun = 4.0 * static_cast<double>(mandelbrotCount(16, 12));

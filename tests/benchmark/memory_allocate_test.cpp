@@ -53,7 +53,7 @@ TEST(MemoryAllocate, EachCallCreditsItsMallocCalls) {
         uint32_t count;
         double credited;
     } const cases[] = {{0, 1025}, {1, 1026}, {2048, 3073}};
-    Benchmark::Parameters p{306, false, false};
+    Benchmark::Parameters p{BenchmarkStdlibAllocate, false, false};
     for (const Case& c : cases) {
         MemoryAllocate m(&p, c.count);
         m.reset();
@@ -70,7 +70,7 @@ TEST(MemoryAllocate, EachCallCreditsItsMallocCalls) {
 
 TEST(MemoryAllocate, EightTimedRunsOnFourSlots) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{306, true, false};
+    Benchmark::Parameters p{BenchmarkStdlibAllocate, true, false};
     RecordedRuns<MemoryAllocate> m(&p, 500);
     m.run();
     EXPECT_EQ(std::vector<double>(8, 4 * 1525.0), m.credited);

@@ -24,7 +24,7 @@ class Probe : public MemoryLibrary {
 
 TEST(MemoryLibrary, CopyLeavesTheDestinationEqualToTheSource) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters p{308, true, false};
+    Benchmark::Parameters p{BenchmarkStdlibCopy, true, false};
     Probe m(&p, 4099);
     m.pattern(0);
     m.pattern(1);
@@ -34,14 +34,14 @@ TEST(MemoryLibrary, CopyLeavesTheDestinationEqualToTheSource) {
 }
 
 TEST(MemoryLibrary, SetClearsTheDestinationAndOtherTypesDoNothing) {
-    Benchmark::Parameters set{307, false, false};
+    Benchmark::Parameters set{BenchmarkStdlibWrite, false, false};
     Probe s(&set, 1001);
     s.pattern(0);
     s.worker(0);
     for (int i = 0; i < 1001; ++i) ASSERT_EQ(0, s.to(0)[i]) << i;
     EXPECT_EQ(1 * 7 + 1, s.from(0)[1]);
 
-    Benchmark::Parameters other{306, false, false};
+    Benchmark::Parameters other{BenchmarkStdlibAllocate, false, false};
     Probe o(&other, 64);
     o.pattern(0);
     o.worker(0);
@@ -50,7 +50,7 @@ TEST(MemoryLibrary, SetClearsTheDestinationAndOtherTypesDoNothing) {
 
 TEST(MemoryLibrary, CreditsSlotsTimesSizeIn32Bits) {
     ScopedFakeMachine machine(3);
-    Benchmark::Parameters p{307, true, false};
+    Benchmark::Parameters p{BenchmarkStdlibWrite, true, false};
     MemoryLibrary m(&p, 1000);
     EXPECT_EQ(6000.0, m.computeResult(0.5));
     EXPECT_EQ(BenchmarkUnitBytesPerSecond, m.units());
@@ -70,7 +70,7 @@ TEST(MemoryLibrary, SixtyFourSlotsOfTheFactorySizeWrapToZero) {
     } const cases[] = {{64, 0.0}, {65, 67108864.0}};
     for (const Case& c : cases) {
         ScopedFakeMachine machine(c.slots);
-        Benchmark::Parameters p{308, true, false};
+        Benchmark::Parameters p{BenchmarkStdlibCopy, true, false};
         Benchmark* m = MemoryLibrary::factory(&p);
         EXPECT_EQ(c.value, m->computeResult(1.0)) << c.slots;
         delete m;
@@ -79,7 +79,7 @@ TEST(MemoryLibrary, SixtyFourSlotsOfTheFactorySizeWrapToZero) {
 
 TEST(MemoryLibrary, EightTimedRunsOfCopy) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{308, true, false};
+    Benchmark::Parameters p{BenchmarkStdlibCopy, true, false};
     Probe m(&p, 1 << 16);
     for (int slot = 0; slot < 4; ++slot) m.pattern(slot);
     m.run();

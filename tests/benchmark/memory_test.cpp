@@ -50,7 +50,7 @@ TEST(Memory, WriteClearsExactlyTheGivenWords) {
 
 TEST(Memory, BuffersHoldThreeSpareZeroWords) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters p{302, true, false};
+    Benchmark::Parameters p{BenchmarkReadSequential, true, false};
     Probe m(&p, 5);
     for (int slot = 0; slot < 2; ++slot) {
         for (int i = 0; i < 8; ++i) EXPECT_EQ(0u, m.buffer(slot)[i]) << slot << " " << i;
@@ -59,7 +59,7 @@ TEST(Memory, BuffersHoldThreeSpareZeroWords) {
 
 TEST(Memory, ReadAddsIntoItsOwnSlotsSink) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters p{302, true, false};
+    Benchmark::Parameters p{BenchmarkReadSequential, true, false};
     Probe m(&p, 6);
     m.buffer(1)[0] = 3;
     m.buffer(1)[5] = 4;
@@ -70,7 +70,7 @@ TEST(Memory, ReadAddsIntoItsOwnSlotsSink) {
 }
 
 TEST(Memory, WriteTypeZeroesTheSlotsWords) {
-    Benchmark::Parameters p{304, false, false};
+    Benchmark::Parameters p{BenchmarkWriteSequential, false, false};
     Probe m(&p, 6);
     for (int i = 0; i < 6; ++i) m.buffer(0)[i] = 9;
     m.worker(0);
@@ -78,21 +78,21 @@ TEST(Memory, WriteTypeZeroesTheSlotsWords) {
 }
 
 TEST(Memory, CreditsOneSlotsBytesWhateverTheSlotCount) {
-    Benchmark::Parameters read{302, false, false};
+    Benchmark::Parameters read{BenchmarkReadSequential, false, false};
     Benchmark* m = Memory::factory(&read);
     EXPECT_EQ(1677721600.0, m->computeResult(0.04));
     EXPECT_EQ(BenchmarkUnitBytesPerSecond, m->units());
     delete m;
 
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters write{304, true, false};
+    Benchmark::Parameters write{BenchmarkWriteSequential, true, false};
     Memory four(&write, 1000);
     EXPECT_EQ(4000.0, four.computeResult(1.0));
 }
 
 TEST(Memory, EightTimedRunsOfReadOnFourSlots) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{302, true, false};
+    Benchmark::Parameters p{BenchmarkReadSequential, true, false};
     Probe m(&p, 4096);
     m.run();
     EXPECT_EQ(4, m.result()->threads);

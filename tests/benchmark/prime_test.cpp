@@ -706,8 +706,8 @@ TEST(PrimeDiagnostics, PrintbitsShowsTheLowestBits) {
 // ---------------------------------------------------------------------------
 // The workload
 
-const Benchmark::Parameters kSingle = {204, false, false};
-const Benchmark::Parameters kMulti = {204, true, false};
+const Benchmark::Parameters kSingle = {BenchmarkPrimalityTest, false, false};
+const Benchmark::Parameters kMulti = {BenchmarkPrimalityTest, true, false};
 
 class PrimeProbe : public Prime {
   public:
@@ -823,7 +823,7 @@ TEST(PrimeWorkload, TimedRunsOfTwoSlots) {
     prime.setIterations(4);  // three steps per run keeps the eight runs short
     prime.run();
     const Result* result = prime.result();
-    EXPECT_EQ(result->type, 204);
+    EXPECT_EQ(result->type, BenchmarkPrimalityTest);
     EXPECT_EQ(result->units, BenchmarkUnitFlops);
     EXPECT_EQ(result->threads, 2);
     EXPECT_GT(result->result, 0.0);

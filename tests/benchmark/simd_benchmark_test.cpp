@@ -19,8 +19,8 @@ class Kernels : public SIMDBenchmark {
 };
 
 TEST(SIMDBenchmark, TheSimdFlagPicksTheKernel) {
-    Benchmark::Parameters scalar{202, false, false};
-    Benchmark::Parameters vector{202, false, true};
+    Benchmark::Parameters scalar{BenchmarkDotProduct, false, false};
+    Benchmark::Parameters vector{BenchmarkDotProduct, false, true};
     Kernels s(&scalar);
     Kernels v(&vector);
     s.worker(2);

@@ -32,11 +32,11 @@ TEST(Stream, EachTypeRunsItsKernelOnItsOwnSlotOnly) {
         BenchmarkType type;
         float a, b, c;  // slot 0 after one call from a = 1, b = 2, c = 3
     } const cases[] = {
-        {401, 1.0f, 2.0f, 1.0f},   // copy c = a
-        {402, 1.0f, 9.0f, 3.0f},   // scale b = 3c
-        {403, 1.0f, 2.0f, 3.0f},   // add c = a + b
-        {404, 11.0f, 2.0f, 3.0f},  // triad a = b + 3c
-        {405, 1.0f, 2.0f, 3.0f},   // no kernel
+        {BenchmarkStreamCopy, 1.0f, 2.0f, 1.0f},    // copy c = a
+        {BenchmarkStreamScale, 1.0f, 9.0f, 3.0f},   // scale b = 3c
+        {BenchmarkStreamAdd, 1.0f, 2.0f, 3.0f},     // add c = a + b
+        {BenchmarkStreamTriad, 11.0f, 2.0f, 3.0f},  // triad a = b + 3c
+        {405, 1.0f, 2.0f, 3.0f},                    // no kernel
     };
     ScopedFakeMachine machine(2);
     for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST(Stream, EachTypeRunsItsKernelOnItsOwnSlotOnly) {
 }
 
 TEST(Stream, VectorFormDoesNothing) {
-    Benchmark::Parameters p{404, false, true};
+    Benchmark::Parameters p{BenchmarkStreamTriad, false, true};
     Probe s(&p, 9);
     s.reset();
     s.worker(0);
@@ -59,7 +59,7 @@ TEST(Stream, VectorFormDoesNothing) {
 
 TEST(Stream, ResetRefillsEverySlotAndArraysAreAligned) {
     ScopedFakeMachine machine(3);
-    Benchmark::Parameters p{401, true, false};
+    Benchmark::Parameters p{BenchmarkStreamCopy, true, false};
     Probe s(&p, 21);
     for (int slot = 0; slot < 3; ++slot) {
         for (char name : {'a', 'b', 'c'}) {
@@ -78,10 +78,14 @@ TEST(Stream, CreditsTheTypesBytesPerElementInEverySlot) {
         double seconds;
         double value;
     } const cases[] = {
-        {401, false, 1.0, 8388608.0},     {402, false, 1.0, 8388608.0},
-        {403, false, 0.01, 1258291200.0}, {404, false, 1.0, 12582912.0},
-        {404, true, 1.0, 4 * 12582912.0}, {401, true, 0.5, 8 * 8388608.0},
-        {400, false, 1.0, 0.0},           {405, true, 1.0, 0.0},
+        {BenchmarkStreamCopy, false, 1.0, 8388608.0},
+        {BenchmarkStreamScale, false, 1.0, 8388608.0},
+        {BenchmarkStreamAdd, false, 0.01, 1258291200.0},
+        {BenchmarkStreamTriad, false, 1.0, 12582912.0},
+        {BenchmarkStreamTriad, true, 1.0, 4 * 12582912.0},
+        {BenchmarkStreamCopy, true, 0.5, 8 * 8388608.0},
+        {400, false, 1.0, 0.0},
+        {405, true, 1.0, 0.0},
     };
     ScopedFakeMachine machine(4);
     for (const Case& c : cases) {
@@ -95,7 +99,7 @@ TEST(Stream, CreditsTheTypesBytesPerElementInEverySlot) {
 
 TEST(Stream, EightTimedRunsOfTriad) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{404, true, false};
+    Benchmark::Parameters p{BenchmarkStreamTriad, true, false};
     Probe s(&p, 1000);
     s.run();
     EXPECT_EQ(4, s.result()->threads);

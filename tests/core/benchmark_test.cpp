@@ -61,7 +61,7 @@ TEST(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
             EXPECT_EQ(c.slots, threadSlots(c.logical)) << c.logical;
         }
         ScopedFakeMachine machine(c.logical);
-        Benchmark::Parameters p{101, c.multithreaded, false};
+        Benchmark::Parameters p{BenchmarkBlowfish, c.multithreaded, false};
         Recorder r(&p);
         EXPECT_EQ(c.slots, r.slots()) << c.logical;
     }
@@ -69,7 +69,7 @@ TEST(BenchmarkRun, ThreadSlotsFollowTheLogicalProcessorCount) {
 
 TEST(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
     ScopedFakeMachine machine(8);
-    Benchmark::Parameters p{201, false, false};
+    Benchmark::Parameters p{BenchmarkMandelbrot, false, false};
     Recorder r(&p);
     r.run();
     EXPECT_EQ((std::map<int, int>{{0, 8}}), r.calls);
@@ -77,7 +77,7 @@ TEST(BenchmarkRun, SingleThreadedRunsSlotZeroOncePerTimedRun) {
 
 TEST(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
     ScopedFakeMachine machine(3);
-    Benchmark::Parameters p{201, true, false};
+    Benchmark::Parameters p{BenchmarkMandelbrot, true, false};
     Recorder r(&p);
     r.run();
     EXPECT_EQ((std::map<int, int>{{0, 8}, {1, 8}, {2, 8}}), r.calls);
@@ -86,7 +86,7 @@ TEST(BenchmarkRun, MultiThreadedRunsEverySlotInEveryTimedRun) {
 
 TEST(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
     ScopedFakeMachine machine(4);
-    Benchmark::Parameters p{101, true, false};
+    Benchmark::Parameters p{BenchmarkBlowfish, true, false};
     Recorder r(&p);
     r.run();
     std::vector<std::string> expected;
@@ -100,7 +100,7 @@ TEST(BenchmarkRun, ResetAndComputeAlternateAroundTheWorkers) {
 
 TEST(BenchmarkRun, ResultIsZeroBeforeRunAndTheBestAfterIt) {
     ScopedFakeMachine machine(2);
-    Benchmark::Parameters p{302, true, true};
+    Benchmark::Parameters p{BenchmarkReadSequential, true, true};
     Recorder r(&p, {5, 7, 3, 6, 2, 1, 4, 0});
     const Result* before = r.result();
     EXPECT_EQ(0, before->type);
@@ -113,7 +113,7 @@ TEST(BenchmarkRun, ResultIsZeroBeforeRunAndTheBestAfterIt) {
     r.run();
     const Result* after = r.result();
     EXPECT_EQ(before, after);
-    EXPECT_EQ(302, after->type);
+    EXPECT_EQ(BenchmarkReadSequential, after->type);
     EXPECT_EQ(r.units(), after->units);
     EXPECT_TRUE(after->simd);
     EXPECT_EQ(2, after->threads);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/benchmark_types.h"
 #include "document/doc_korvex.h"
 #include "tests/support/document_builders.h"
 #include "tests/support/stdout_capture.h"
@@ -25,14 +26,14 @@ DocKorvex* two_section_run() {
     root->metrics.push_back(make_metric(2, std::string(27, 'c'), "y", 0));
 
     DocSection* integer = make_section(1, "node name", 1000);
-    DocBenchmark* blowfish = make_benchmark(101, "Blowfish", 1);
+    DocBenchmark* blowfish = make_benchmark(BenchmarkBlowfish, "Blowfish", 1);
     blowfish->results.push_back(make_result(1, false, 46058389.3, "46.1 Mflops", 1000));
     blowfish->results.push_back(make_result(4, false, 42968660.6, "43.0 Mflops", 249));
     integer->benchmarks.push_back(blowfish);
     root->sections.push_back(integer);
 
     DocSection* unknown = make_section(9, "Stream", -1);
-    DocBenchmark* triad = make_benchmark(404, "Stream Triad", 2);
+    DocBenchmark* triad = make_benchmark(BenchmarkStreamTriad, "Stream Triad", 2);
     triad->results.push_back(make_result(1, true, 1.0, "1.00 B/sec", -1));
     unknown->benchmarks.push_back(triad);
     root->sections.push_back(unknown);
@@ -199,7 +200,7 @@ std::string written_without_flush(Action action) {
 TEST(ConsoleOutput, EveryLineEndAndEveryDotIsFlushed) {
     ConsoleOutput out;
     EXPECT_EQ(written_without_flush([&] { out.startSection("Integer"); }), "\nInteger\n");
-    DocBenchmark* benchmark = make_benchmark(101, "Blowfish", 1);
+    DocBenchmark* benchmark = make_benchmark(BenchmarkBlowfish, "Blowfish", 1);
     benchmark->results.push_back(make_result(1, false, 1.0, "", 7));
     EXPECT_EQ(written_without_flush([&] { out.finishBenchmark(benchmark); }),
               "  Blowfish\n    single-threaded scalar       7 \n");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/benchmark_types.h"
 #include "document/doc_benchmark.h"
 #include "document/doc_korvex.h"
 #include "document/doc_result.h"
@@ -30,7 +31,7 @@ void call_everything(OutputFilter& filter, DocKorvex& root) {
 DocKorvex* full_document() {
     auto* root = new DocKorvex;
     root->metrics.push_back(make_metric(8, "Logical Processors", "4", 4));
-    DocBenchmark* benchmark = make_benchmark(101, "Blowfish", 1);
+    DocBenchmark* benchmark = make_benchmark(BenchmarkBlowfish, "Blowfish", 1);
     benchmark->results.push_back(make_result(1, false, 1.0, "1.00 flops", 1000));
     DocSection* section = make_section(1, "Integer", 1000);
     section->benchmarks.push_back(benchmark);

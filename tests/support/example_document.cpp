@@ -1,5 +1,6 @@
 #include "tests/support/example_document.h"
 
+#include "core/benchmark_types.h"
 #include "tests/support/document_builders.h"
 
 const char kExampleChecksum[] = "cdd264e855ebaf08b6ae88b81f76b16e";
@@ -9,7 +10,7 @@ std::unique_ptr<DocKorvex> make_example_document() {
     root->score = 350;
     root->elapsed = 75.8312;
     root->metrics.push_back(make_metric(8, "Logical Processors", "8", 8));
-    DocBenchmark* benchmark = make_benchmark(101, "Blowfish", 2);
+    DocBenchmark* benchmark = make_benchmark(BenchmarkBlowfish, "Blowfish", 2);
     benchmark->results.push_back(make_result(1, false, 1468340376.0, "1.37 GB/sec", 1000));
     DocSection* section = make_section(1, "Integer", 1000);
     section->benchmarks.push_back(benchmark);
