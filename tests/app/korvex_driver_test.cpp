@@ -421,15 +421,15 @@ TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheParameterRecordsType) {
         using FakeWorkload::FakeWorkload;
         void run() override {
             FakeWorkload::run();
-            resultRecord->type = 202;
+            resultRecord->type = BenchmarkDotProduct;
         }
     };
-    static const Benchmark::Parameters kBlowfish = {101, false, false};
+    static const Benchmark::Parameters kBlowfish = {BenchmarkBlowfish, false, false};
     ScopedFakeMachine machine(4);
     RecordingFilter filter;
     KorvexDriver driver(&filter);
-    const double reference = getBaseline(101, false, false);
-    ASSERT_NE(reference, getBaseline(202, false, false));
+    const double reference = getBaseline(BenchmarkBlowfish, false, false);
+    ASSERT_NE(reference, getBaseline(BenchmarkDotProduct, false, false));
     DocResult* result = driver.runBenchmarkInstance(new Mislabelled(&kBlowfish, reference * 2.0));
     EXPECT_EQ(result->score, 2000);
     EXPECT_EQ(result->percent, 20);
