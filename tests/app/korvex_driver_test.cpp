@@ -19,6 +19,8 @@
 #include "system/system_metrics.h"
 #include "tests/support/document_builders.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/lines_match.h"
+#include "tests/support/scoped_factory_lookup.h"
 #include "tests/support/stdout_capture.h"
 
 namespace {
@@ -74,15 +76,6 @@ Benchmark* fake_factory(const Benchmark::Parameters* params) {
 BenchmarkFactory fake_lookup(BenchmarkType type) {
     return Metadata::benchmark_name(type) != "Unknown Benchmark" ? fake_factory : nullptr;
 }
-
-// Installs a factory lookup for the driver while it lives.
-class ScopedFactoryLookup {
-  public:
-    explicit ScopedFactoryLookup(BenchmarkFactory (*lookup)(BenchmarkType)) {
-        set_driver_factory_lookup(lookup);
-    }
-    ~ScopedFactoryLookup() { set_driver_factory_lookup(nullptr); }
-};
 
 // ---- A filter that records the calls --------------------------------------
 
@@ -596,18 +589,104 @@ TEST_F(Driver, StressModeOnTheConsole) {
     console.driver = &driver;
     StdoutCapture capture;
     driver.runStressBenchmarks();
-    const std::string text = capture.text();
-    const std::string head = std::string(21, '.') +
-                             "\n"
-                             "700\n"
-                             "\n"
-                             "Score:     700\n"
-                             " Max:      700\n"
-                             " Min:      700\n"
-                             " Runs:     1\n"
-                             " Elapsed:  ";
-    EXPECT_EQ(text.substr(0, head.size()), head);
-    EXPECT_EQ(text.substr(text.size() - 10), " seconds\n\n");
+    const std::string expected = std::string(21, '.') +
+                                 "\n"
+                                 "700\n"
+                                 "\n"
+                                 "Score:     700\n"
+                                 " Max:      700\n"
+                                 " Min:      700\n"
+                                 " Runs:     1\n"
+                                 " Elapsed:  %int seconds\n"
+                                 "\n";
+    EXPECT_TRUE(lines_match(expected, capture.text()));
+}
+
+// ---- The score of a finished run ---------------------------------------------
+
+// A section of one benchmark holding one result per score.
+DocSection* section_with(int32_t id, const std::vector<int32_t>& scores) {
+    DocSection* section = make_section(id, "", 0);
+    DocBenchmark* benchmark = make_benchmark(101, "", 1);
+    for (int32_t score : scores) benchmark->results.push_back(make_result(1, false, 0, "", score));
+    section->benchmarks.push_back(benchmark);
+    return section;
+}
+
+class KorvexScore : public ::testing::Test {
+  protected:
+    ScopedFakeMachine machine{4};
+    QuietOutput quiet;
+    KorvexDriver driver{&quiet};
+};
+
+TEST_F(KorvexScore, OverallScoreIsTheTruncatedSumOfSinglePrecisionProducts) {
+    struct Case {
+        int32_t scores[4];
+        int32_t overall;
+    };
+    const Case cases[] = {
+        {{1000, 1000, 1000, 1000}, 1000}, {{333, 333, 333, 333}, 332},
+        {{999, 999, 999, 999}, 998},      {{3, 3, 3, 3}, 2},
+        {{1234, 987, 1500, 800}, 1157},   {{1000, 1000, 0, 0}, 700},
+    };
+    for (const Case& c : cases) {
+        DocKorvex root;
+        for (int32_t id = 1; id <= 4; ++id) {
+            root.sections.push_back(section_with(id, {c.scores[id - 1]}));
+        }
+        driver.calculateKorvexScore(&root);
+        EXPECT_EQ(root.score, c.overall) << c.scores[0] << " " << c.scores[1];
+    }
+}
+
+TEST_F(KorvexScore, SectionScoreIsTheTruncatedMeanOfItsResults) {
+    struct Case {
+        std::vector<int32_t> scores;
+        int32_t score;
+        int32_t percent;
+    };
+    const Case cases[] = {
+        {{1000, 1001}, 1000, 10},
+        {{-1, 1000}, 499, 4},
+        {{50, 149}, 99, 0},
+        {{12345}, 12345, 100},
+        {{-150}, -150, -1},
+        {{}, 0, 0},
+        // The sum wraps as a 32-bit integer before the mean is taken.
+        {{2147483647, 1}, -1073741824, -10737418},
+    };
+    for (const Case& c : cases) {
+        DocKorvex root;
+        root.sections.push_back(section_with(SectionInteger, c.scores));
+        driver.calculateKorvexScore(&root);
+        const DocSection* section = static_cast<DocSection*>(root.sections[0]);
+        EXPECT_EQ(section->score, c.score);
+        EXPECT_EQ(section->percent, c.percent);
+    }
+}
+
+TEST_F(KorvexScore, ResultsOfAllBenchmarksOfASectionCount) {
+    DocKorvex root;
+    DocSection* section = section_with(SectionFloatingPoint, {1000});
+    DocBenchmark* second = make_benchmark(202, "", 1);
+    second->results.push_back(make_result(1, false, 0, "", 2000));
+    second->results.push_back(make_result(2, false, 0, "", 3000));
+    section->benchmarks.push_back(second);
+    section->benchmarks.push_back(make_benchmark(203, "", 1));  // no results
+    root.sections.push_back(section);
+    driver.calculateKorvexScore(&root);
+    EXPECT_EQ(section->score, 2000);
+    EXPECT_EQ(section->percent, 20);
+    EXPECT_EQ(root.score, 700);  // 0.35 * 2000
+}
+
+TEST_F(KorvexScore, SectionOutsideTheCatalogueWeighsMinusOne) {
+    DocKorvex root;
+    root.sections.push_back(section_with(SectionInteger, {1000}));
+    root.sections.push_back(section_with(7, {100}));
+    driver.calculateKorvexScore(&root);
+    EXPECT_EQ(root.score, 250);  // 350 - 100
 }
 
 }  // namespace
