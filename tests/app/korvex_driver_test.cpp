@@ -35,8 +35,8 @@ struct FakeLog {
     double factor = 1.0;               // each value as a multiple of its reference
     bool timedRuns = false;            // the base's eight timed runs with real threads
 };
-FakeLog fakes;
-const ScopedFakeMachine* machine_ = nullptr;
+FakeLog gFakes;
+const ScopedFakeMachine* gMachine = nullptr;
 
 // Its value is its parameter set's reference times `factor`, so it scores
 // 1000 * factor. Instant unless `timedRuns` asks for the base's timed runs,
@@ -46,11 +46,11 @@ class FakeWorkload : public Benchmark {
     FakeWorkload(const Parameters* params, double value, int forcedThreads = 0)
         : Benchmark(params), value(value) {
         if (forcedThreads > 0) threads = forcedThreads;
-        if (++fakes.alive > fakes.mostAlive) fakes.mostAlive = fakes.alive;
+        if (++gFakes.alive > gFakes.mostAlive) gFakes.mostAlive = gFakes.alive;
     }
-    ~FakeWorkload() override { --fakes.alive; }
+    ~FakeWorkload() override { --gFakes.alive; }
     void run() override {
-        if (fakes.timedRuns) return Benchmark::run();
+        if (gFakes.timedRuns) return Benchmark::run();
         resultRecord->type = params->type;
         resultRecord->units = units();
         resultRecord->simd = params->simd;
@@ -67,10 +67,10 @@ class FakeWorkload : public Benchmark {
 };
 
 Benchmark* fake_factory(const Benchmark::Parameters* params) {
-    ++fakes.created;
-    fakes.loadsAtCreation.push_back(machine_ ? machine_->loads() : -1);
+    ++gFakes.created;
+    gFakes.loadsAtCreation.push_back(gMachine ? gMachine->loads() : -1);
     double reference = getBaseline(params->type, params->multithreaded, params->simd);
-    return new FakeWorkload(params, reference * fakes.factor);
+    return new FakeWorkload(params, reference * gFakes.factor);
 }
 
 BenchmarkFactory fake_lookup(BenchmarkType type) {
@@ -186,8 +186,8 @@ FakeMachineAnswers answers(unsigned long long logical, unsigned long long simd) 
 
 class Driver : public ::testing::Test {
   protected:
-    void SetUp() override { fakes = FakeLog(); }
-    void TearDown() override { machine_ = nullptr; }
+    void SetUp() override { gFakes = FakeLog(); }
+    void TearDown() override { gMachine = nullptr; }
     ScopedFactoryLookup catalogue{fake_lookup};
 };
 
@@ -210,7 +210,7 @@ TEST_F(Driver, WholeRunsCallTheFilterInRunOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes = FakeLog();
+        gFakes = FakeLog();
         ScopedFakeMachine machine(answers(c.logical, c.simd));
         RecordingFilter filter;
         KorvexDriver driver(&filter);
@@ -219,9 +219,9 @@ TEST_F(Driver, WholeRunsCallTheFilterInRunOrder) {
         EXPECT_EQ(filter.events, expected_run(*c.admitted, 0, c.score));
         EXPECT_EQ(filter.fractions, fractions_up_to(1, total(*c.admitted)));
         EXPECT_EQ(document->score, c.score);
-        EXPECT_EQ(fakes.created, total(*c.admitted));
-        EXPECT_EQ(fakes.mostAlive, 1);
-        EXPECT_EQ(fakes.alive, 0);
+        EXPECT_EQ(gFakes.created, total(*c.admitted));
+        EXPECT_EQ(gFakes.mostAlive, 1);
+        EXPECT_EQ(gFakes.alive, 0);
         EXPECT_EQ(filter.mode, OutputFilter::ModeNormal);
         delete document;
     }
@@ -313,10 +313,10 @@ TEST_F(Driver, ConstructorFillsTheMetricCacheBeforeAnyBenchmarkOnEveryRoad) {
     enum Road { Whole, Single, Loop, Stress };
     for (Road road : {Whole, Single, Loop, Stress}) {
         SCOPED_TRACE(road);
-        fakes = FakeLog();
-        fakes.timedRuns = true;
+        gFakes = FakeLog();
+        gFakes.timedRuns = true;
         ScopedFakeMachine machine(4);
-        machine_ = &machine;
+        gMachine = &machine;
         RecordingFilter filter;
         EXPECT_EQ(machine.loads(), 0);
         KorvexDriver driver(&filter);
@@ -342,8 +342,8 @@ TEST_F(Driver, ConstructorFillsTheMetricCacheBeforeAnyBenchmarkOnEveryRoad) {
                 break;
         }
         quiet.text();
-        ASSERT_FALSE(fakes.loadsAtCreation.empty());
-        for (int loads : fakes.loadsAtCreation) EXPECT_EQ(loads, 1);
+        ASSERT_FALSE(gFakes.loadsAtCreation.empty());
+        for (int loads : gFakes.loadsAtCreation) EXPECT_EQ(loads, 1);
         EXPECT_EQ(machine.loads(), 1);  // worker threads only read the cache
     }
 }
@@ -392,7 +392,7 @@ TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheThreadsThatRan) {
         DocResult* result =
             driver.runBenchmarkInstance(new FakeWorkload(c.params, value, c.forcedThreads));
         ++calls;
-        EXPECT_EQ(fakes.alive, 0);  // deleted before it returns
+        EXPECT_EQ(gFakes.alive, 0);  // deleted before it returns
         EXPECT_EQ(result->threads, c.threads);
         EXPECT_EQ(result->simd, c.params->simd);
         EXPECT_EQ(result->score, c.score);
@@ -420,7 +420,7 @@ TEST_F(Driver, SingleBenchmarkOutsideTheTablesIsAnEmptyUnknownNode) {
                                                            "finishBenchmark Unknown Benchmark 0"}));
         delete node;
     }
-    EXPECT_EQ(fakes.created, 0);
+    EXPECT_EQ(gFakes.created, 0);
 }
 
 TEST_F(Driver, SingleBenchmarkRunsEverySetButVectorOnesAndCountsOn) {
@@ -504,7 +504,7 @@ TEST_F(Driver, LoopModeHandsOnTheGrowingScoreList) {
         if (filter.lists.size() == 3) {
             driver.cancel();
         } else {
-            fakes.factor = nextFactor[filter.lists.size() - 1];
+            gFakes.factor = nextFactor[filter.lists.size() - 1];
         }
     };
     driver.runLoopBenchmarks();
