@@ -22,10 +22,7 @@ class JpegCompress : public Benchmark {
     void worker(int index) override;
     double computeResult(double seconds) override;
 
-    // The output buffer of a slot, for inspection.
-    const Image& output(int index) const { return outputs[index]; }
-
-  private:
+  protected:
     atomic<unsigned long long> total;  // pixels encoded in this run
     std::vector<Image> outputs;        // one per slot
     Image source;                      // the photograph; read by every slot

@@ -19,10 +19,7 @@ class JpegDecompress : public Benchmark {
     void worker(int index) override;
     double computeResult(double seconds) override;
 
-    // The stream copy of a slot, for inspection.
-    const uint8_t* copy(int index) const { return copies[index]; }
-
-  private:
+  protected:
     std::vector<uint8_t*> copies;      // one per slot, each owned
     uint32_t length;                   // bytes of each copy
     atomic<unsigned long long> total;  // pixels decoded in this run

@@ -10,27 +10,14 @@
 
 #include "korvex/build_settings.h"
 #include "tests/support/example_document.h"
+#include "tests/support/lines_match.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_texts.h"
 
 namespace {
 
-const std::string kBanner = "Korvex " KORVEX_VERSION " : " KORVEX_WEB_PAGE "\n\n";
-
-const std::string kUsage = std::string(
-                               "Usage:\n"
-                               "\n"
-                               "    korvex [ options ]\n"
-                               "\n"
-                               "Options:\n"
-                               "\n"
-                               "    -h                    print this message\n"
-                               "    -n                    don't submit results to ") +
-                           KORVEX_RESULT_HOST +
-                           "\n"
-                           "    -o < filename >       write results to filename\n"
-                           "    -q                    quiet mode\n"
-                           "    -s                    submit results to " +
-                           KORVEX_RESULT_HOST + "\n\n";
+const std::string kBanner = korvex_banner();
+const std::string kUsage = korvex_usage(KORVEX_RESULT_HOST);
 
 // The korvex program of this build, behind the emulator where it needs one.
 std::vector<std::string> korvex(const std::vector<std::string>& args) {
@@ -75,7 +62,7 @@ TEST(CommandLine, OptionsThatEndInTheUsageText) {
     for (const auto& c : cases) {
         ProgramRun r = run(folder, c.args);
         EXPECT_EQ(c.status, r.status) << c.args[0];
-        EXPECT_EQ(kBanner + kUsage, r.out) << c.args[0];
+        EXPECT_TRUE(lines_match(kBanner + kUsage, r.out)) << c.args[0];
         EXPECT_EQ(c.err, program_err(r)) << c.args[0];
     }
     EXPECT_FALSE(folder.exists("output.xml"));
@@ -98,17 +85,24 @@ TEST(CommandLine, OneBenchmarkTypeRunsBothItsParameterSets) {
     ProgramRun r = run(folder, {"-b", "201", "-n"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", program_err(r));
-    ASSERT_EQ(0u, r.out.find(kBanner)) << r.out;
-    std::vector<std::string> lines = lines_of(r.out.substr(kBanner.size()));
-    ASSERT_EQ(3u, lines.size()) << r.out;
-    EXPECT_EQ("  Mandelbrot", lines[0]);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("    single-threaded scalar [ 0-9]{7} \\|*")))
-        << lines[1];
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex("    multi-threaded scalar  [ 0-9]{7} \\|*")))
-        << lines[2];
+    EXPECT_TRUE(lines_match(kBanner + "  Mandelbrot\n"
+                                      "    single-threaded scalar %7int %bar\n"
+                                      "    multi-threaded scalar  %7int %bar\n",
+                            r.out));
 }
 
 TEST(CommandLine, SavedDocumentIsShownAndRewrittenWithAFreshChecksum) {
+    const std::string report =
+        "System Information\n"
+        "  Logical Processors:        8\n"
+        "\n"
+        "Integer\n"
+        "  Blowfish\n"
+        "    single-threaded scalar    1000 ||||\n"
+        "\n"
+        "Integer Score:                1000 ||||\n"
+        "\n"
+        "Overall Korvex Score:          350 |\n";
     ScratchFolder folder;
     folder.write("saved.xml", example_xml("00000000000000000000000000000000"));
     for (bool quiet : {false, true}) {
@@ -117,9 +111,7 @@ TEST(CommandLine, SavedDocumentIsShownAndRewrittenWithAFreshChecksum) {
         ProgramRun r = run(folder, args);
         EXPECT_EQ(0, r.status);
         EXPECT_EQ("", program_err(r));
-        EXPECT_NE(std::string::npos, r.out.find("System Information\n")) << r.out;
-        EXPECT_NE(std::string::npos, r.out.find("  Blowfish\n")) << r.out;
-        EXPECT_EQ(quiet ? std::string::npos : 0u, r.out.find(kBanner));
+        EXPECT_TRUE(lines_match((quiet ? "" : kBanner) + report, r.out)) << quiet;
         EXPECT_EQ(example_xml(kExampleChecksum) + "\n", folder.read("output.xml"));
         EXPECT_FALSE(folder.exists("other.xml"));
     }

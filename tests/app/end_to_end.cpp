@@ -4,12 +4,14 @@
 // loopback port. Each case is a full timed run of every benchmark.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "document/doc_korvex.h"
+#include "system/system_metrics.h"
+#include "tests/support/lines_match.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/result_browser_double.h"
 
 namespace {
@@ -21,6 +23,91 @@ ProgramRun korvex(const ScratchFolder& folder, const std::vector<std::string>& a
     std::vector<std::string> command = {KORVEX_E2E_PROGRAM};
     command.insert(command.end(), args.begin(), args.end());
     return run_program(command, input, folder.path());
+}
+
+// The report of a whole run up to the prompt: the banner, the machine
+// description, every section with its benchmarks and their results, the
+// section scores and the overall score. The vector sets run only where the
+// machine has a vector unit.
+std::string whole_run_report(bool vectorUnit) {
+    const std::string single = "    single-threaded scalar %7int %bar\n";
+    const std::string both = single + "    multi-threaded scalar  %7int %bar\n";
+    const std::string singleVector = vectorUnit ? "    single-threaded vector %7int %bar\n" : "";
+    const std::string bothVector =
+        vectorUnit ? singleVector + "    multi-threaded vector  %7int %bar\n" : "";
+    struct Block {
+        const char* benchmark;
+        std::string results;
+    };
+    const struct {
+        const char* name;
+        std::vector<Block> blocks;
+    } sections[] = {
+        {"Integer",
+         {{"Blowfish", both},
+          {"Text Compress", both},
+          {"Text Decompress", both},
+          {"Image Compress", both},
+          {"Image Decompress", both},
+          {"Lua", both}}},
+        {"Floating Point",
+         {{"Mandelbrot", both},
+          {"Dot Product", both + bothVector},
+          {"LU Decomposition", both},
+          {"Primality Test", both},
+          {"Sharpen Image", both},
+          {"Blur Image", both}}},
+        {"Memory",
+         {{"Read Sequential", single},
+          {"Write Sequential", single},
+          {"Stdlib Allocate", single},
+          {"Stdlib Write", single},
+          {"Stdlib Copy", single}}},
+        {"Stream",
+         {{"Stream Copy", single + singleVector},
+          {"Stream Scale", single + singleVector},
+          {"Stream Add", single + singleVector},
+          {"Stream Triad", single + singleVector}}},
+    };
+    // Sizes and frequencies are a number, a space and the unit with the
+    // prefix the value calls for.
+    std::string report = korvex_banner() +
+                         "System Information\n"
+                         "  Platform:                  %text\n"
+                         "  Compiler:                  %text\n"
+                         "  Operating System:          %text\n"
+                         "  Model:                     %text\n"
+                         "  Motherboard:               %text\n"
+                         "  Processor:                 %text\n"
+                         "  Processor ID:              %text\n"
+                         "  Logical Processors:        %int\n"
+                         "  Physical Processors:       %int\n"
+                         "  Processor Frequency:       %float %textHz\n"
+                         "  L1 Instruction Cache:      %float %textB\n"
+                         "  L1 Data Cache:             %float %textB\n"
+                         "  L2 Cache:                  %float %textB\n"
+                         "  L3 Cache:                  %float %textB\n"
+                         "  Bus Frequency:             %float %textHz\n"
+                         "  Memory:                    %float %textB\n"
+                         "  Memory Type:               %text\n"
+                         "  SIMD:                      %int\n"
+                         "  BIOS:                      %text\n"
+                         "  Processor Model:           %text\n"
+                         "  Processor Cores:           %int\n";
+    for (const auto& section : sections) {
+        report += std::string("\n") + section.name + "\n";
+        for (const Block& block : section.blocks) {
+            report += std::string("  ") + block.benchmark + "\n" + block.results;
+        }
+    }
+    return report +
+           "\n"
+           "Integer Score:             %7int %bar\n"
+           "Floating Point Score:      %7int %bar\n"
+           "Memory Score:              %7int %bar\n"
+           "Stream Score:              %7int %bar\n"
+           "\n"
+           "Overall Korvex Score:      %7int %bar\n";
 }
 
 std::string success_text(int id, int key, int port) {
@@ -70,18 +157,10 @@ TEST(EndToEnd, RunAnsweredNoAtThePromptSubmitsNothing) {
     ProgramRun r = korvex(folder, {}, "n\n");
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", r.err);
-    // Banner, machine description, the sections with their results, the
-    // scores; then the empty line and the prompt, with nothing after it.
-    EXPECT_EQ(0u, r.out.find("Korvex 2.1.13 : "));
-    EXPECT_NE(std::string::npos, r.out.find("\nSystem Information\n"));
-    for (const char* name :
-         {"  Blowfish\n", "  Primality Test\n", "  Stdlib Copy\n", "  Stream Triad\n"}) {
-        EXPECT_NE(std::string::npos, r.out.find(name)) << name;
-    }
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nOverall Korvex Score: +[0-9]+ ")));
-    const std::string end = std::string("\n\n") + kPrompt;
-    ASSERT_GE(r.out.size(), end.size());
-    EXPECT_EQ(end, r.out.substr(r.out.size() - end.size()));
+    // The report, the empty line and the prompt, with nothing after it. The
+    // program asks the same machine description as this process.
+    const bool vectorUnit = systemMetricInteger(SystemMetricSIMD) != 0;
+    EXPECT_TRUE(lines_match(whole_run_report(vectorUnit) + "\n" + kPrompt, r.out));
     EXPECT_TRUE(browser.submissions().empty());
     EXPECT_FALSE(folder.exists("output.xml"));
 }

@@ -19,6 +19,8 @@
 #include "system/system_metrics.h"
 #include "tests/support/document_builders.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/lines_match.h"
+#include "tests/support/scoped_factory_lookup.h"
 #include "tests/support/stdout_capture.h"
 
 namespace {
@@ -33,8 +35,8 @@ struct FakeLog {
     double factor = 1.0;               // each value as a multiple of its reference
     bool timedRuns = false;            // the base's eight timed runs with real threads
 };
-FakeLog fakes;
-const ScopedFakeMachine* machine_ = nullptr;
+FakeLog gFakes;
+const ScopedFakeMachine* gMachine = nullptr;
 
 // Its value is its parameter set's reference times `factor`, so it scores
 // 1000 * factor. Instant unless `timedRuns` asks for the base's timed runs,
@@ -44,11 +46,11 @@ class FakeWorkload : public Benchmark {
     FakeWorkload(const Parameters* params, double value, int forcedThreads = 0)
         : Benchmark(params), value(value) {
         if (forcedThreads > 0) threads = forcedThreads;
-        if (++fakes.alive > fakes.mostAlive) fakes.mostAlive = fakes.alive;
+        if (++gFakes.alive > gFakes.mostAlive) gFakes.mostAlive = gFakes.alive;
     }
-    ~FakeWorkload() override { --fakes.alive; }
+    ~FakeWorkload() override { --gFakes.alive; }
     void run() override {
-        if (fakes.timedRuns) return Benchmark::run();
+        if (gFakes.timedRuns) return Benchmark::run();
         resultRecord->type = params->type;
         resultRecord->units = units();
         resultRecord->simd = params->simd;
@@ -65,24 +67,15 @@ class FakeWorkload : public Benchmark {
 };
 
 Benchmark* fake_factory(const Benchmark::Parameters* params) {
-    ++fakes.created;
-    fakes.loadsAtCreation.push_back(machine_ ? machine_->loads() : -1);
+    ++gFakes.created;
+    gFakes.loadsAtCreation.push_back(gMachine ? gMachine->loads() : -1);
     double reference = getBaseline(params->type, params->multithreaded, params->simd);
-    return new FakeWorkload(params, reference * fakes.factor);
+    return new FakeWorkload(params, reference * gFakes.factor);
 }
 
 BenchmarkFactory fake_lookup(BenchmarkType type) {
     return Metadata::benchmark_name(type) != "Unknown Benchmark" ? fake_factory : nullptr;
 }
-
-// Installs a factory lookup for the driver while it lives.
-class ScopedFactoryLookup {
-  public:
-    explicit ScopedFactoryLookup(BenchmarkFactory (*lookup)(BenchmarkType)) {
-        set_driver_factory_lookup(lookup);
-    }
-    ~ScopedFactoryLookup() { set_driver_factory_lookup(nullptr); }
-};
 
 // ---- A filter that records the calls --------------------------------------
 
@@ -193,8 +186,8 @@ FakeMachineAnswers answers(unsigned long long logical, unsigned long long simd) 
 
 class Driver : public ::testing::Test {
   protected:
-    void SetUp() override { fakes = FakeLog(); }
-    void TearDown() override { machine_ = nullptr; }
+    void SetUp() override { gFakes = FakeLog(); }
+    void TearDown() override { gMachine = nullptr; }
     ScopedFactoryLookup catalogue{fake_lookup};
 };
 
@@ -217,7 +210,7 @@ TEST_F(Driver, WholeRunsCallTheFilterInRunOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes = FakeLog();
+        gFakes = FakeLog();
         ScopedFakeMachine machine(answers(c.logical, c.simd));
         RecordingFilter filter;
         KorvexDriver driver(&filter);
@@ -226,9 +219,9 @@ TEST_F(Driver, WholeRunsCallTheFilterInRunOrder) {
         EXPECT_EQ(filter.events, expected_run(*c.admitted, 0, c.score));
         EXPECT_EQ(filter.fractions, fractions_up_to(1, total(*c.admitted)));
         EXPECT_EQ(document->score, c.score);
-        EXPECT_EQ(fakes.created, total(*c.admitted));
-        EXPECT_EQ(fakes.mostAlive, 1);
-        EXPECT_EQ(fakes.alive, 0);
+        EXPECT_EQ(gFakes.created, total(*c.admitted));
+        EXPECT_EQ(gFakes.mostAlive, 1);
+        EXPECT_EQ(gFakes.alive, 0);
         EXPECT_EQ(filter.mode, OutputFilter::ModeNormal);
         delete document;
     }
@@ -320,10 +313,10 @@ TEST_F(Driver, ConstructorFillsTheMetricCacheBeforeAnyBenchmarkOnEveryRoad) {
     enum Road { Whole, Single, Loop, Stress };
     for (Road road : {Whole, Single, Loop, Stress}) {
         SCOPED_TRACE(road);
-        fakes = FakeLog();
-        fakes.timedRuns = true;
+        gFakes = FakeLog();
+        gFakes.timedRuns = true;
         ScopedFakeMachine machine(4);
-        machine_ = &machine;
+        gMachine = &machine;
         RecordingFilter filter;
         EXPECT_EQ(machine.loads(), 0);
         KorvexDriver driver(&filter);
@@ -349,8 +342,8 @@ TEST_F(Driver, ConstructorFillsTheMetricCacheBeforeAnyBenchmarkOnEveryRoad) {
                 break;
         }
         quiet.text();
-        ASSERT_FALSE(fakes.loadsAtCreation.empty());
-        for (int loads : fakes.loadsAtCreation) EXPECT_EQ(loads, 1);
+        ASSERT_FALSE(gFakes.loadsAtCreation.empty());
+        for (int loads : gFakes.loadsAtCreation) EXPECT_EQ(loads, 1);
         EXPECT_EQ(machine.loads(), 1);  // worker threads only read the cache
     }
 }
@@ -400,7 +393,7 @@ TEST_F(Driver, ResultScoreAgainstTheReferenceOfTheThreadsThatRan) {
         DocResult* result =
             driver.runBenchmarkInstance(new FakeWorkload(c.params, value, c.forcedThreads));
         ++calls;
-        EXPECT_EQ(fakes.alive, 0);  // deleted before it returns
+        EXPECT_EQ(gFakes.alive, 0);  // deleted before it returns
         EXPECT_EQ(result->threads, c.threads);
         EXPECT_EQ(result->simd, c.params->simd);
         EXPECT_EQ(result->score, c.score);
@@ -451,7 +444,7 @@ TEST_F(Driver, SingleBenchmarkOutsideTheTablesIsAnEmptyUnknownNode) {
                                                            "finishBenchmark Unknown Benchmark 0"}));
         delete node;
     }
-    EXPECT_EQ(fakes.created, 0);
+    EXPECT_EQ(gFakes.created, 0);
 }
 
 TEST_F(Driver, SingleBenchmarkRunsEverySetButVectorOnesAndCountsOn) {
@@ -535,7 +528,7 @@ TEST_F(Driver, LoopModeHandsOnTheGrowingScoreList) {
         if (filter.lists.size() == 3) {
             driver.cancel();
         } else {
-            fakes.factor = nextFactor[filter.lists.size() - 1];
+            gFakes.factor = nextFactor[filter.lists.size() - 1];
         }
     };
     driver.runLoopBenchmarks();
@@ -620,18 +613,104 @@ TEST_F(Driver, StressModeOnTheConsole) {
     console.driver = &driver;
     StdoutCapture capture;
     driver.runStressBenchmarks();
-    const std::string text = capture.text();
-    const std::string head = std::string(21, '.') +
-                             "\n"
-                             "700\n"
-                             "\n"
-                             "Score:     700\n"
-                             " Max:      700\n"
-                             " Min:      700\n"
-                             " Runs:     1\n"
-                             " Elapsed:  ";
-    EXPECT_EQ(text.substr(0, head.size()), head);
-    EXPECT_EQ(text.substr(text.size() - 10), " seconds\n\n");
+    const std::string expected = std::string(21, '.') +
+                                 "\n"
+                                 "700\n"
+                                 "\n"
+                                 "Score:     700\n"
+                                 " Max:      700\n"
+                                 " Min:      700\n"
+                                 " Runs:     1\n"
+                                 " Elapsed:  %int seconds\n"
+                                 "\n";
+    EXPECT_TRUE(lines_match(expected, capture.text()));
+}
+
+// ---- The score of a finished run ---------------------------------------------
+
+// A section of one benchmark holding one result per score.
+DocSection* section_with(int32_t id, const std::vector<int32_t>& scores) {
+    DocSection* section = make_section(id, "", 0);
+    DocBenchmark* benchmark = make_benchmark(BenchmarkBlowfish, "", 1);
+    for (int32_t score : scores) benchmark->results.push_back(make_result(1, false, 0, "", score));
+    section->benchmarks.push_back(benchmark);
+    return section;
+}
+
+class KorvexScore : public ::testing::Test {
+  protected:
+    ScopedFakeMachine machine{4};
+    QuietOutput quiet;
+    KorvexDriver driver{&quiet};
+};
+
+TEST_F(KorvexScore, OverallScoreIsTheTruncatedSumOfSinglePrecisionProducts) {
+    struct Case {
+        int32_t scores[4];
+        int32_t overall;
+    };
+    const Case cases[] = {
+        {{1000, 1000, 1000, 1000}, 1000}, {{333, 333, 333, 333}, 332},
+        {{999, 999, 999, 999}, 998},      {{3, 3, 3, 3}, 2},
+        {{1234, 987, 1500, 800}, 1157},   {{1000, 1000, 0, 0}, 700},
+    };
+    for (const Case& c : cases) {
+        DocKorvex root;
+        for (int32_t id = 1; id <= 4; ++id) {
+            root.sections.push_back(section_with(id, {c.scores[id - 1]}));
+        }
+        driver.calculateKorvexScore(&root);
+        EXPECT_EQ(root.score, c.overall) << c.scores[0] << " " << c.scores[1];
+    }
+}
+
+TEST_F(KorvexScore, SectionScoreIsTheTruncatedMeanOfItsResults) {
+    struct Case {
+        std::vector<int32_t> scores;
+        int32_t score;
+        int32_t percent;
+    };
+    const Case cases[] = {
+        {{1000, 1001}, 1000, 10},
+        {{-1, 1000}, 499, 4},
+        {{50, 149}, 99, 0},
+        {{12345}, 12345, 100},
+        {{-150}, -150, -1},
+        {{}, 0, 0},
+        // The sum wraps as a 32-bit integer before the mean is taken.
+        {{2147483647, 1}, -1073741824, -10737418},
+    };
+    for (const Case& c : cases) {
+        DocKorvex root;
+        root.sections.push_back(section_with(SectionInteger, c.scores));
+        driver.calculateKorvexScore(&root);
+        const DocSection* section = static_cast<DocSection*>(root.sections[0]);
+        EXPECT_EQ(section->score, c.score);
+        EXPECT_EQ(section->percent, c.percent);
+    }
+}
+
+TEST_F(KorvexScore, ResultsOfAllBenchmarksOfASectionCount) {
+    DocKorvex root;
+    DocSection* section = section_with(SectionFloatingPoint, {1000});
+    DocBenchmark* second = make_benchmark(BenchmarkDotProduct, "", 1);
+    second->results.push_back(make_result(1, false, 0, "", 2000));
+    second->results.push_back(make_result(2, false, 0, "", 3000));
+    section->benchmarks.push_back(second);
+    section->benchmarks.push_back(make_benchmark(BenchmarkLUDecomposition, "", 1));  // no results
+    root.sections.push_back(section);
+    driver.calculateKorvexScore(&root);
+    EXPECT_EQ(section->score, 2000);
+    EXPECT_EQ(section->percent, 20);
+    EXPECT_EQ(root.score, 700);  // 0.35 * 2000
+}
+
+TEST_F(KorvexScore, SectionOutsideTheCatalogueWeighsMinusOne) {
+    DocKorvex root;
+    root.sections.push_back(section_with(SectionInteger, {1000}));
+    root.sections.push_back(section_with(7, {100}));
+    driver.calculateKorvexScore(&root);
+    EXPECT_EQ(root.score, 250);  // 350 - 100
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "benchmark/embedded_inputs.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/timed_run.h"
 
 namespace {
 
@@ -153,12 +154,9 @@ TEST(BZip2, TimedRunReportsBytesPerSecond) {
     Benchmark::Parameters params{BenchmarkTextDecompress, false, false};
     Benchmark* bench = BZip2::factory(&params);
     bench->run();
-    const Result* result = bench->result();
-    EXPECT_EQ(result->type, BenchmarkTextDecompress);
-    EXPECT_EQ(result->units, BenchmarkUnitBytesPerSecond);
-    EXPECT_EQ(result->threads, 1);
-    EXPECT_GT(result->elapsed, 0.0);
-    EXPECT_DOUBLE_EQ(result->result, kTextBytes / result->elapsed);
+    EXPECT_TRUE(reports_timed_run(
+        *bench->result(),
+        {BenchmarkTextDecompress, BenchmarkUnitBytesPerSecond, 1, false, kTextBytes}));
     delete bench;
 }
 

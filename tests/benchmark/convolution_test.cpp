@@ -7,6 +7,7 @@
 
 #include "benchmark/photograph.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/timed_run.h"
 
 namespace {
 
@@ -177,12 +178,8 @@ TEST(ConvolutionWorkload, TimedRunsSingleThreaded) {
         const Benchmark::Parameters params = {c.type, false, false};
         Convolution benchmark(&params);
         benchmark.run();
-        const Result* result = benchmark.result();
-        EXPECT_EQ(result->type, c.type);
-        EXPECT_EQ(result->units, BenchmarkUnitPixelsPerSecond);
-        EXPECT_EQ(result->threads, 1);
-        EXPECT_GT(result->elapsed, 0.0);
-        EXPECT_DOUBLE_EQ(result->result, c.pixels / result->elapsed);
+        EXPECT_TRUE(reports_timed_run(*benchmark.result(),
+                                      {c.type, BenchmarkUnitPixelsPerSecond, 1, false, c.pixels}));
     }
 }
 

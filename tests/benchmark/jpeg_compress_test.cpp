@@ -5,8 +5,16 @@
 #include <memory>
 
 #include "tests/support/fake_machine.h"
+#include "tests/support/timed_run.h"
 
 namespace {
+
+// Opens the output buffers to the tests.
+class Probe : public JpegCompress {
+  public:
+    using JpegCompress::JpegCompress;
+    using JpegCompress::outputs;
+};
 
 TEST(JpegCompressWorkload, CreditsTheSourcePixelsOncePerCall) {
     ScopedFakeMachine machine(4);
@@ -27,15 +35,15 @@ TEST(JpegCompressWorkload, CreditsTheSourcePixelsOncePerCall) {
 TEST(JpegCompressWorkload, OutputBuffersKeepTheirFieldsAcrossCalls) {
     ScopedFakeMachine machine(2);
     const Benchmark::Parameters params = {BenchmarkImageCompress, true, false};
-    JpegCompress benchmark(&params);
-    const uint8_t* buffers[2] = {benchmark.output(0).data, benchmark.output(1).data};
+    Probe benchmark(&params);
+    const uint8_t* buffers[2] = {benchmark.outputs[0].data, benchmark.outputs[1].data};
     for (int call = 0; call < 3; ++call) {
         benchmark.reset();
         benchmark.worker(0);
         benchmark.worker(1);
     }
     for (int i = 0; i < 2; ++i) {
-        const Image& output = benchmark.output(i);
+        const Image& output = benchmark.outputs[i];
         EXPECT_EQ(output.width, 0u);
         EXPECT_EQ(output.height, 0u);
         EXPECT_EQ(output.size, 1048576u);
@@ -49,12 +57,9 @@ TEST(JpegCompressWorkload, TimedRunSingleThreaded) {
     const Benchmark::Parameters params = {BenchmarkImageCompress, false, false};
     JpegCompress benchmark(&params);
     benchmark.run();
-    const Result* result = benchmark.result();
-    EXPECT_EQ(result->type, BenchmarkImageCompress);
-    EXPECT_EQ(result->units, BenchmarkUnitPixelsPerSecond);
-    EXPECT_EQ(result->threads, 1);
-    EXPECT_GT(result->elapsed, 0.0);
-    EXPECT_DOUBLE_EQ(result->result, (1.0 / result->elapsed) * 480000.0);
+    EXPECT_TRUE(reports_timed_run(
+        *benchmark.result(),
+        {BenchmarkImageCompress, BenchmarkUnitPixelsPerSecond, 1, false, 480000.0}));
 }
 
 }  // namespace

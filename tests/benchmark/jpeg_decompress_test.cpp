@@ -7,8 +7,16 @@
 
 #include "benchmark/embedded_inputs.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/timed_run.h"
 
 namespace {
+
+// Opens the stream copies to the tests.
+class Probe : public JpegDecompress {
+  public:
+    using JpegDecompress::copies;
+    using JpegDecompress::JpegDecompress;
+};
 
 TEST(JpegDecompressWorkload, CreditsTheDecodedPixelsOncePerCall) {
     ScopedFakeMachine machine(4);
@@ -29,27 +37,24 @@ TEST(JpegDecompressWorkload, CreditsTheDecodedPixelsOncePerCall) {
 TEST(JpegDecompressWorkload, EverySlotKeepsAnUnchangedCopyOfTheStream) {
     ScopedFakeMachine machine(2);
     const Benchmark::Parameters params = {BenchmarkImageDecompress, true, false};
-    JpegDecompress benchmark(&params);
-    EXPECT_NE(benchmark.copy(0), benchmark.copy(1));
-    EXPECT_NE(benchmark.copy(0), g_jpegData);
+    Probe benchmark(&params);
+    EXPECT_NE(benchmark.copies[0], benchmark.copies[1]);
+    EXPECT_NE(benchmark.copies[0], g_jpegData);
     for (int call = 0; call < 3; ++call) {
         benchmark.worker(0);
         benchmark.worker(1);
     }
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(std::memcmp(benchmark.copy(i), g_jpegData, g_jpegDataLength), 0) << i;
+        EXPECT_EQ(std::memcmp(benchmark.copies[i], g_jpegData, g_jpegDataLength), 0) << i;
 }
 
 TEST(JpegDecompressWorkload, TimedRunSingleThreaded) {
     const Benchmark::Parameters params = {BenchmarkImageDecompress, false, false};
     JpegDecompress benchmark(&params);
     benchmark.run();
-    const Result* result = benchmark.result();
-    EXPECT_EQ(result->type, BenchmarkImageDecompress);
-    EXPECT_EQ(result->units, BenchmarkUnitPixelsPerSecond);
-    EXPECT_EQ(result->threads, 1);
-    EXPECT_GT(result->elapsed, 0.0);
-    EXPECT_DOUBLE_EQ(result->result, (1.0 / result->elapsed) * 480000.0);
+    EXPECT_TRUE(reports_timed_run(
+        *benchmark.result(),
+        {BenchmarkImageDecompress, BenchmarkUnitPixelsPerSecond, 1, false, 480000.0}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "benchmark/embedded_inputs.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/timed_run.h"
 
 namespace {
 
@@ -164,12 +165,8 @@ TEST(Lua, TimedRunReportsTheCredit) {
     Benchmark::Parameters params{BenchmarkLua, false, false};
     Benchmark* bench = Lua::factory(&params);
     bench->run();
-    const Result* result = bench->result();
-    EXPECT_EQ(result->type, BenchmarkLua);
-    EXPECT_EQ(result->units, BenchmarkUnitNodesPerSecond);
-    EXPECT_EQ(result->threads, 1);
-    EXPECT_GT(result->elapsed, 0.0);
-    EXPECT_DOUBLE_EQ(result->result, 280000 / result->elapsed);
+    EXPECT_TRUE(reports_timed_run(*bench->result(),
+                                  {BenchmarkLua, BenchmarkUnitNodesPerSecond, 1, false, 280000}));
     delete bench;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/fake_machine.h"
+#include "tests/support/timed_run.h"
 
 namespace {
 
@@ -822,12 +823,9 @@ TEST(PrimeWorkload, TimedRunsOfTwoSlots) {
     PrimeProbe prime(&kMulti);
     prime.setIterations(4);  // three steps per run keeps the eight runs short
     prime.run();
-    const Result* result = prime.result();
-    EXPECT_EQ(result->type, BenchmarkPrimalityTest);
-    EXPECT_EQ(result->units, BenchmarkUnitFlops);
-    EXPECT_EQ(result->threads, 2);
-    EXPECT_GT(result->result, 0.0);
-    EXPECT_GT(result->elapsed, 0.0);
+    // 2 slots * 132049 * 4 iterations = 1056392, times ln 132049, as floats.
+    EXPECT_TRUE(reports_timed_run(
+        *prime.result(), {BenchmarkPrimalityTest, BenchmarkUnitFlops, 2, false, 12455842.0}));
     for (int s = 0; s < 2; ++s)
         EXPECT_EQ(residueOf(prime, s), wordsOf({{0, -254}, {1, 74}}, kWords));
 }

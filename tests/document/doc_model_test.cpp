@@ -146,18 +146,18 @@ TEST(DocModel, TablesHoldTheirRowsInOrderAndEndInTypeZero) {
 
 // Node classes that record, in the order of their destructors, which nodes
 // were deleted.
-std::vector<std::string>* deleted = nullptr;
+std::vector<std::string>* gDeleted = nullptr;
 
 template <typename Node>
 struct Recorded : Node {
     explicit Recorded(std::string tag) : tag(std::move(tag)) {}
-    ~Recorded() override { deleted->push_back(tag); }
+    ~Recorded() override { gDeleted->push_back(tag); }
     std::string tag;
 };
 
 TEST(DocModel, DeletingTheRootDeletesItsWholeTreeMetricsFirst) {
     std::vector<std::string> order;
-    deleted = &order;
+    gDeleted = &order;
 
     auto* section = new Recorded<DocSection>("section");
     auto* benchmark = new Recorded<DocBenchmark>("benchmark");
@@ -177,7 +177,7 @@ TEST(DocModel, DeletingTheRootDeletesItsWholeTreeMetricsFirst) {
     const std::vector<std::string> expected = {"root",      "metric 1", "metric 2", "section",
                                                "benchmark", "result 1", "result 2"};
     EXPECT_EQ(order, expected);
-    deleted = nullptr;
+    gDeleted = nullptr;
 }
 
 }  // namespace

@@ -197,14 +197,14 @@ TEST(TransferErrorMessage, ByResultCode) {
     for (const Case& c : cases) EXPECT_EQ(transfer_error_message(c.code), c.message) << c.code;
 }
 
-int g_busyPort = 0;
+int gBusyPort = 0;
 
 TEST(ResultBrowserDoubleTest, BusyPortFailsTheTestNamingThePort) {
     ResultBrowserDouble first;
     ASSERT_TRUE(first.listening());
-    g_busyPort = first.port();
-    EXPECT_NONFATAL_FAILURE(ResultBrowserDouble second(g_busyPort),
-                            "cannot listen on 127.0.0.1:" + std::to_string(g_busyPort) +
+    gBusyPort = first.port();
+    EXPECT_NONFATAL_FAILURE(ResultBrowserDouble second(gBusyPort),
+                            "cannot listen on 127.0.0.1:" + std::to_string(gBusyPort) +
                                 ": Address already in use (the port is busy");
 }
 

@@ -16,22 +16,22 @@ struct Log {
     int deleted = 0;
     std::vector<std::string> calls;
 };
-Log log_;
+Log gLog;
 
 // Answers each getter with a value of its own and records the call.
 class FakeSystem : public BaseSystem {
   public:
-    FakeSystem() { ++log_.created; }
-    ~FakeSystem() override { ++log_.deleted; }
+    FakeSystem() { ++gLog.created; }
+    ~FakeSystem() override { ++gLog.deleted; }
 
 #define KORVEX_FAKE_TEXT(getter, answer)  \
     std::string getter() const override { \
-        log_.calls.push_back(#getter);    \
+        gLog.calls.push_back(#getter);    \
         return answer;                    \
     }
 #define KORVEX_FAKE_NUMBER(getter, answer)       \
     unsigned long long getter() const override { \
-        log_.calls.push_back(#getter);           \
+        gLog.calls.push_back(#getter);           \
         return answer;                           \
     }
     KORVEX_FAKE_TEXT(platform, "fake platform")
@@ -68,7 +68,7 @@ BaseSystem* fake_factory() { return new FakeSystem; }
 class MetricCache : public ::testing::Test {
   protected:
     void SetUp() override {
-        log_ = Log();
+        gLog = Log();
         reset_system_metrics();
     }
     void TearDown() override {
@@ -109,17 +109,17 @@ TEST_F(MetricCache, FirstQueryCallsEachGetterOnceInTableOrder) {
                                             "cpu_model",
                                             "cpu_features",
                                             "system_load"};
-    EXPECT_EQ(log_.calls, order);
-    EXPECT_EQ(log_.created, 1);
-    EXPECT_EQ(log_.deleted, 1);
+    EXPECT_EQ(gLog.calls, order);
+    EXPECT_EQ(gLog.created, 1);
+    EXPECT_EQ(gLog.deleted, 1);
 
     for (int n = -1; n <= 26; ++n) {
         systemMetricName(id(n));
         systemMetric(id(n));
         systemMetricInteger(id(n));
     }
-    EXPECT_EQ(log_.calls.size(), order.size());
-    EXPECT_EQ(log_.created, 1);
+    EXPECT_EQ(gLog.calls.size(), order.size());
+    EXPECT_EQ(gLog.created, 1);
 }
 
 TEST_F(MetricCache, NamesValuesAndIntegers) {
@@ -167,7 +167,7 @@ TEST_F(MetricCache, NamesValuesAndIntegers) {
 TEST_F(MetricCache, IdentifierOutsideTheCatalogue) {
     set_metric_system_factory(fake_factory);
     EXPECT_EQ(systemMetricName(id(0)), "");  // still loads the cache
-    EXPECT_EQ(log_.created, 1);
+    EXPECT_EQ(gLog.created, 1);
     for (int n : {0, 26, -1, 1000}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(systemMetricName(id(n)), "");
@@ -181,9 +181,9 @@ TEST_F(MetricCache, ResetLoadsAgainFromTheFactory) {
     systemMetric(SystemMetricLogicalProcessors);
     reset_system_metrics();
     systemMetric(SystemMetricLogicalProcessors);
-    EXPECT_EQ(log_.created, 2);
-    EXPECT_EQ(log_.deleted, 2);
-    EXPECT_EQ(log_.calls.size(), 50u);
+    EXPECT_EQ(gLog.created, 2);
+    EXPECT_EQ(gLog.deleted, 2);
+    EXPECT_EQ(gLog.calls.size(), 50u);
 }
 
 TEST_F(MetricCache, ThisPlatform) {
