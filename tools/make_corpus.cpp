@@ -1,7 +1,6 @@
 // Writes the text corpus, a generated English verse epic with an introduction and notes, as bzip2.
 // Usage: korvex_make_corpus OUT.bz2 [OUT.txt]   (committed as benchmark/data/corpus.txt.bz2)
-#include <bzlib.h>
-
+//        korvex_make_corpus --search COUNT      (the stream sizes of variants 0 to COUNT - 1)
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "tools/bzip2_output.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ const int kIntroParagraphs = 60;
 const int kNotesPerBook = 12;
 const size_t kVerseWidth = 76;
 const uint64_t kSeed = 0x6b6f72766578ull;
+// The words are drawn from kSeed + kVariant over a vocabulary ranked from
+// kSeed; kVariant is the first from 0 up whose block-size-1 stream has
+// kStreamBytes (see --search).
+const uint32_t kStreamBytes = 378802;
+const uint32_t kVariant = 14;
 // Knobs that set how varied, and so how compressible, the text is.
 const uint32_t kCompoundVerbPercent = 6;
 const uint32_t kCompoundNounPercent = 6;
@@ -508,8 +514,8 @@ std::vector<std::string> unique(const std::vector<std::string>& list) {
 // Builds phrases, clauses and sentences from the vocabulary.
 class Writer {
   public:
-    explicit Writer(uint64_t seed) : random(seed) {
-        Random order(seed ^ 0x5eedull);
+    explicit Writer(uint32_t variant) : random(kSeed + variant) {
+        Random order(kSeed ^ 0x5eedull);
         std::vector<Noun> nounList;
         for (const std::string& e : unique(words(kNouns))) nounList.push_back(pluralize(e));
         nouns = Ranked<Noun>(nounList, kRankOffset, order);
@@ -820,8 +826,8 @@ struct Slot {
 
 // The lines of the text: title and introduction, the books of verse, the
 // notes. The verse lines are left to be written; their number makes up the
-// line count.
-std::vector<Slot> plan(Writer& writer) {
+// line count. False, with a message, when the verse has too little room.
+bool plan(Writer& writer, std::vector<Slot>& slots) {
     Random& random = writer.rng();
     std::vector<std::string> front, notes;
     front.push_back("THE SONG OF " + writer.place());
@@ -854,12 +860,11 @@ std::vector<Slot> plan(Writer& writer) {
         notes.push_back("");
     }
 
-    std::vector<Slot> slots;
     for (const std::string& l : front) slots.push_back(Slot{false, l});
     int64_t verse = int64_t(kTextLines) - int64_t(front.size() + notes.size()) - 3 * kBooks;
     if (verse < 100 * kBooks) {
         std::fprintf(stderr, "too little room for verse (%lld lines)\n", (long long)verse);
-        std::exit(1);
+        return false;
     }
     for (int book = 1; book <= kBooks; ++book) {
         slots.push_back(Slot{false, ""});
@@ -877,7 +882,7 @@ std::vector<Slot> plan(Writer& writer) {
         }
     }
     for (const std::string& l : notes) slots.push_back(Slot{false, l});
-    return slots;
+    return true;
 }
 
 // Ends `line` with words and a full stop so that it is exactly `length`
@@ -909,9 +914,11 @@ std::string fitted(Writer& writer, std::string line, size_t length) {
     return line + ".";
 }
 
-std::string write(uint64_t seed) {
-    Writer writer(seed);
-    std::vector<Slot> slots = plan(writer);
+// The text of one variant; false, with a message, when it misses the form.
+bool write(uint32_t variant, std::string& text) {
+    Writer writer(variant);
+    std::vector<Slot> slots;
+    if (!plan(writer, slots)) return false;
     uint64_t fixedBytes = 0;
     size_t verseLines = 0;
     for (const Slot& s : slots) {
@@ -929,7 +936,7 @@ std::string write(uint64_t seed) {
             if (verseBytes < 20 || verseBytes > 80) {
                 std::fprintf(stderr, "last verse line would have %lld bytes\n",
                              (long long)verseBytes);
-                std::exit(1);
+                return false;
             }
             s.text = fitted(writer, writer.verseLine(verseBytes), static_cast<size_t>(verseBytes));
         } else {
@@ -952,48 +959,51 @@ std::string write(uint64_t seed) {
         --verseLines;
     }
 
-    std::string text;
+    text.clear();
     for (const Slot& s : slots) text += s.text + "\r\n";
-    return text;
+    uint32_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    if (text.size() != kTextBytes || lines != kTextLines) {
+        std::fprintf(stderr, "text has %zu bytes in %u lines\n", text.size(), lines);
+        return false;
+    }
+    return true;
+}
+
+// Prints the stream size of each variant below `count`, marking those that
+// have kStreamBytes.
+int search(uint32_t count) {
+    for (uint32_t variant = 0; variant < count; ++variant) {
+        std::string text;
+        if (!write(variant, text)) continue;
+        std::vector<char> packed = packBzip2(text.data(), text.size(), 1);
+        std::printf("variant %u: %zu bytes%s\n", variant, packed.size(),
+                    packed.size() == kStreamBytes ? "  <- fits" : "");
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--search")
+        return search(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s OUT.bz2 [OUT.txt]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.bz2 [OUT.txt] | --search COUNT\n", argv[0]);
         return 2;
     }
-    std::string text = write(kSeed);
-    uint32_t lines = 0;
-    for (char c : text) lines += c == '\n';
-    if (text.size() != kTextBytes || lines != kTextLines) {
-        std::fprintf(stderr, "text has %zu bytes in %u lines\n", text.size(), lines);
+    std::string text;
+    if (!write(kVariant, text)) return 1;
+    std::vector<char> packed = packBzip2(text.data(), text.size(), 1);
+    if (packed.empty()) return 1;
+    if (packed.size() != kStreamBytes) {
+        std::fprintf(stderr, "variant %u packs to %zu bytes, not %u; choose one with --search\n",
+                     kVariant, packed.size(), kStreamBytes);
         return 1;
     }
-    std::vector<char> packed(text.size() + text.size() / 100 + 600);
-    unsigned int packedLength = static_cast<unsigned int>(packed.size());
-    int rc = BZ2_bzBuffToBuffCompress(packed.data(), &packedLength, &text[0],
-                                      static_cast<unsigned int>(text.size()), 1, 0, 0);
-    if (rc != BZ_OK) {
-        std::fprintf(stderr, "compression failed (%d)\n", rc);
-        return 1;
-    }
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(packed.data(), 1, packedLength, out) != packedLength ||
-        std::fclose(out) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    if (argc == 3) {
-        FILE* plain = std::fopen(argv[2], "wb");
-        if (!plain || std::fwrite(text.data(), 1, text.size(), plain) != text.size() ||
-            std::fclose(plain) != 0) {
-            std::fprintf(stderr, "cannot write %s\n", argv[2]);
-            return 1;
-        }
-    }
-    std::printf("%zu bytes in %u lines; bzip2 block size 1: %u bytes (ratio %.3f)\n", text.size(),
-                lines, packedLength, double(text.size()) / packedLength);
+    if (!writeWholeFile(argv[1], packed.data(), packed.size())) return 1;
+    if (argc == 3 && !writeWholeFile(argv[2], text.data(), text.size())) return 1;
+    std::printf("%zu bytes in %u lines; bzip2 block size 1: %zu bytes (ratio %.3f)\n", text.size(),
+                kTextLines, packed.size(), double(text.size()) / double(packed.size()));
     return 0;
 }

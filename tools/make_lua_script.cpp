@@ -1,9 +1,9 @@
 // Packs the Lua benchmark script as a bzip2 stream of block size 9.
 // Usage: korvex_make_lua_script benchmark/data/benchmark.lua benchmark/data/benchmark.lua.bz2
-#include <bzlib.h>
-
 #include <cstdio>
 #include <vector>
+
+#include "tools/bzip2_output.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
                      script.size());
         return 1;
     }
+    size_t lines = 0;
     for (char c : script) {
+        lines += c == '\n';
         if (c == '\r' || c == '\0') {
             std::fprintf(stderr, "%s must have LF line ends and no NUL\n", argv[1]);
             return 1;
@@ -48,20 +50,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<char> packed(script.size() + script.size() / 100 + 600);
-    unsigned int packedLength = static_cast<unsigned int>(packed.size());
-    int rc = BZ2_bzBuffToBuffCompress(packed.data(), &packedLength, script.data(),
-                                      static_cast<unsigned int>(script.size()), 9, 0, 0);
-    if (rc != BZ_OK) {
-        std::fprintf(stderr, "compression failed (%d)\n", rc);
-        return 1;
-    }
-    FILE* out = std::fopen(argv[2], "wb");
-    if (!out || std::fwrite(packed.data(), 1, packedLength, out) != packedLength ||
-        std::fclose(out) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
-    }
-    std::printf("%zu bytes of script; bzip2 block size 9: %u bytes\n", script.size(), packedLength);
+    std::vector<char> packed = packBzip2(script.data(), script.size(), 9);
+    if (packed.empty() || !writeWholeFile(argv[2], packed.data(), packed.size())) return 1;
+    std::printf("%zu bytes of script in %zu lines; bzip2 block size 9: %zu bytes\n", script.size(),
+                lines, packed.size());
     return 0;
 }

@@ -16,6 +16,7 @@ namespace {
 
 const uint32_t kTextBytes = 1180348;
 const uint32_t kTextLines = 25663;
+const uint32_t kStreamBytes = 378802;
 
 // The embedded corpus unpacked once for all cases.
 const std::string& corpus() {
@@ -55,7 +56,7 @@ bool startsWith(const std::vector<char>& buffer, const std::string& text) {
 }
 
 TEST(Corpus, IsABlockSizeOneStreamOfTheText) {
-    ASSERT_GE(g_bzip2DataLength, 4u);
+    ASSERT_EQ(g_bzip2DataLength, kStreamBytes);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_bzip2Data), 4), "BZh1");
     EXPECT_EQ(corpus().size(), kTextBytes);
 }

@@ -16,6 +16,10 @@
 
 namespace {
 
+const size_t kScriptBytes = 1046;
+const size_t kScriptLines = 38;
+const uint32_t kStreamBytes = 560;
+
 // The plain script kept in the tree next to its packed form.
 std::string plainScript() {
     std::ifstream in(KORVEX_LUA_SCRIPT, std::ios::binary);
@@ -55,21 +59,31 @@ class Probe : public Lua {
 };
 
 TEST(LuaScript, StreamUnpacksToThePlainScript) {
-    ASSERT_GE(g_luaDataLength, 4u);
+    ASSERT_EQ(g_luaDataLength, kStreamBytes);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_luaData), 4), "BZh9");
     std::string plain = plainScript();
+    ASSERT_EQ(plain.size(), kScriptBytes);
     std::vector<char> buffer = Lua::unpackScript(g_luaData, g_luaDataLength);
     ASSERT_EQ(buffer.size(), 32768u);
-    EXPECT_EQ(std::strlen(buffer.data()), plain.size());
-    EXPECT_EQ(buffer[plain.size()], '\0');
+    EXPECT_EQ(std::strlen(buffer.data()), kScriptBytes);
+    EXPECT_EQ(buffer[kScriptBytes], '\0');
     EXPECT_EQ(std::string(buffer.data()), plain);
 }
 
-TEST(LuaScript, EveryLineEndsInALineFeed) {
+TEST(LuaScript, HasItsLinesEachEndingInALineFeed) {
     std::string plain = plainScript();
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(plain.back(), '\n');
     EXPECT_EQ(plain.find('\r'), std::string::npos);
+    size_t lines = 0;
+    for (char c : plain) lines += c == '\n';
+    EXPECT_EQ(lines, kScriptLines);
+}
+
+TEST(LuaScript, RepacksToTheSameBytes) {
+    std::vector<unsigned char> stream = packed(plainScript());
+    ASSERT_EQ(stream.size(), kStreamBytes);
+    EXPECT_EQ(std::memcmp(stream.data(), g_luaData, kStreamBytes), 0);
 }
 
 // The NUL always lands inside the buffer, also for a script that does not fit
