@@ -48,7 +48,7 @@ int32_t percentOf(int32_t score) {
 
 }  // namespace
 
-void set_driver_factory_lookup(BenchmarkFactory (*lookup)(BenchmarkType type)) {
+void setDriverFactoryLookup(BenchmarkFactory (*lookup)(BenchmarkType type)) {
     factoryLookup = lookup ? lookup : Metadata::benchmark_factory;
 }
 

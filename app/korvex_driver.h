@@ -56,4 +56,4 @@ class KorvexDriver {
 };
 
 // Test seam: where runBenchmark finds factories (nullptr restores Metadata::benchmark_factory).
-void set_driver_factory_lookup(BenchmarkFactory (*lookup)(BenchmarkType type));
+void setDriverFactoryLookup(BenchmarkFactory (*lookup)(BenchmarkType type));

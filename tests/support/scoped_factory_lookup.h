@@ -11,9 +11,9 @@
 class ScopedFactoryLookup {
   public:
     explicit ScopedFactoryLookup(BenchmarkFactory (*lookup)(BenchmarkType type)) {
-        set_driver_factory_lookup(lookup);
+        setDriverFactoryLookup(lookup);
     }
-    ~ScopedFactoryLookup() { set_driver_factory_lookup(Metadata::benchmark_factory); }
+    ~ScopedFactoryLookup() { setDriverFactoryLookup(Metadata::benchmark_factory); }
 
     ScopedFactoryLookup(const ScopedFactoryLookup&) = delete;
     ScopedFactoryLookup& operator=(const ScopedFactoryLookup&) = delete;
