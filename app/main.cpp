@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/korvex_driver.h"
+#include "core/string_utils.h"
 #include "document/doc_benchmark.h"
 #include "document/doc_korvex.h"
 #include "document/doc_section.h"
@@ -80,7 +81,7 @@ Settings parseOptions(int argc, char** argv) {
     while ((option = getopt(argc, argv, "+b:chl:no:qst")) != -1) {
         switch (option) {
             case 'b':
-                settings.benchmark = std::atoi(optarg);
+                settings.benchmark = read_int32(optarg);
                 break;
             case 'c':
                 settings.loop = true;

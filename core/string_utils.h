@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The text without leading and trailing spaces, tabs and line feeds. A text
@@ -15,3 +16,9 @@ std::string replace(const std::string& text, const std::string& from, const std:
 // Bytes as two-digit lowercase hexadecimal pairs joined by ":".
 std::string hex_string(const unsigned char* bytes, int count);
 std::string hex_string(const std::string& bytes);
+
+// A decimal integer read as atoi reads it (leading white space, an optional
+// sign, the digits up to the first other character, 0 when there are none),
+// with a number beyond the 32-bit range saturated to its nearest end, so that
+// both builds read the same value.
+int32_t read_int32(const char* text);

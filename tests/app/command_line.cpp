@@ -161,3 +161,17 @@ TEST(CommandLine, ForeignRootElementStillLoads) {
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, folder.read("output.xml").find("<score>7</score>"));
 }
+
+// -b reads the same number in both builds: beyond the 32-bit range it is the
+// range's nearest end, a type no catalogue holds (atoi would give type 306
+// for 2^32 + 306 in the 64-bit build).
+TEST(CommandLine, BenchmarkTypesBeyondThe32BitRangeAreUnknown) {
+    ScratchFolder folder;
+    for (const char* type : {"4294967602", "-4294967602", "2147483647", "2147483648", "-2147483648",
+                             "-2147483649", "99999999999999999999"}) {
+        ProgramRun r = run(folder, {"-b", type});
+        EXPECT_EQ(0, r.status) << type;
+        EXPECT_EQ(kBanner + "  Unknown Benchmark\n", r.out) << type;
+        EXPECT_EQ("", program_err(r)) << type;
+    }
+}
