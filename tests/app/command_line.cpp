@@ -3,6 +3,7 @@
 // document. Each case runs the program as its own process.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -173,5 +174,31 @@ TEST(CommandLine, BenchmarkTypesBeyondThe32BitRangeAreUnknown) {
         EXPECT_EQ(0, r.status) << type;
         EXPECT_EQ(kBanner + "  Unknown Benchmark\n", r.out) << type;
         EXPECT_EQ("", program_err(r)) << type;
+    }
+}
+
+// One 50,000-byte entity used 20,000 times in a 107 KB file once took minutes
+// and gigabytes to expand; a declared document type is now refused at once.
+TEST(CommandLine, ADocumentThatDeclaresADocumentTypeIsNotLoaded) {
+    std::string uses;
+    for (int i = 0; i < 20000; ++i) uses += "&e;";
+    const std::string text = "<!DOCTYPE korvex [\n<!ENTITY e \"" + std::string(50000, 'x') +
+                             "\">\n]>\n<korvex version=\"" + uses +
+                             "\">\n<score>1</score>\n</korvex>\n";
+    ScratchFolder folder;
+    folder.write("output.xml", "kept\n");
+    folder.write("bomb.xml", text);
+    ProgramSetup setup;
+    setup.cpu_seconds = 60;  // bounds a run that expands the entities
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun r = run_program(korvex({"-l", "bomb.xml"}), "", folder.path(), setup);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(kBanner, r.out);
+    EXPECT_EQ("korvex: cannot load \"bomb.xml\".\n", program_err(r));
+    EXPECT_EQ("kept\n", folder.read("output.xml"));
+    // Under an emulator the start alone can take a good part of a second.
+    if (std::string(KORVEX_TEST_EMULATOR).empty()) {
+        EXPECT_LT(took.count(), 1.0);
     }
 }
