@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/korvex_driver.h"
+#include "core/replace_file.h"
 #include "core/string_utils.h"
 #include "document/doc_benchmark.h"
 #include "document/doc_korvex.h"
@@ -131,13 +132,10 @@ void cannotWrite(const std::string& file) {
     std::cerr << getprogname() << ": cannot write to file \"" << file << "\"." << std::endl;
 }
 
-// Writes the XML text and one newline; false when the file cannot be written.
+// Replaces the file with the XML text and one newline; false, with the old
+// file kept, when it cannot be written whole.
 bool writeDocument(const std::string& file, const std::string& xml) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << xml << '\n';
-    out.close();
-    return !out.fail();
+    return replace_file(file, xml + '\n');
 }
 
 void displayDocument(DocKorvex* document) {

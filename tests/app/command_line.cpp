@@ -2,8 +2,11 @@
 // text, refused options, one benchmark type and the replay of a saved
 // document. Each case runs the program as its own process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -201,4 +204,41 @@ TEST(CommandLine, ADocumentThatDeclaresADocumentTypeIsNotLoaded) {
     if (std::string(KORVEX_TEST_EMULATOR).empty()) {
         EXPECT_LT(took.count(), 1.0);
     }
+}
+
+// A write cut by a file-size limit keeps the old output.xml byte for byte and
+// leaves no other file, whether SIGXFSZ is ignored or at its default.
+TEST(CommandLine, OutputXmlCutByAFileSizeLimitKeepsTheOldDocument) {
+    const std::string saved = example_xml(kExampleChecksum);
+    for (bool ignored : {true, false}) {
+        SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ at its default");
+        ScratchFolder folder;
+        folder.write("output.xml", "kept\n");
+        folder.write("saved.xml", saved);
+        ProgramSetup setup;
+        setup.out_file = "/dev/null";  // the report is as long as the document
+        setup.file_size_limit = (long long)(saved.size() / 2);
+        setup.ignore_file_size_signal = ignored;
+        ProgramRun r = run_program(korvex({"-l", "saved.xml"}), "", folder.path(), setup);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ("korvex: cannot write to file \"output.xml\".\n", program_err(r));
+        EXPECT_EQ("kept\n", folder.read("output.xml"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ((std::vector<std::string>{"output.xml", "saved.xml"}), names);
+    }
+}
+
+TEST(CommandLine, OutputXmlBehindALinkIsReplacedWhereTheLinkPoints) {
+    ScratchFolder folder;
+    folder.write("saved.xml", example_xml(kExampleChecksum));
+    folder.write("kept.xml", "kept\n");
+    ASSERT_EQ(0, symlink("kept.xml", folder.file("output.xml").c_str()));
+    ProgramRun r = run(folder, {"-q", "-l", "saved.xml"});
+    EXPECT_EQ(0, r.status);
+    std::error_code error;
+    EXPECT_EQ("kept.xml", std::filesystem::read_symlink(folder.file("output.xml"), error).string());
+    EXPECT_EQ(example_xml(kExampleChecksum) + "\n", folder.read("kept.xml"));
 }
