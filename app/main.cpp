@@ -41,6 +41,17 @@ struct Settings {
 
 const char* getprogname() { return "korvex"; }
 
+// Writes out what standard output still holds. A report that could not be
+// written whole is a failure: its message, and status 1 where the road
+// would have succeeded; a failing status stays as it is.
+int finishStandardOutput(int status) {
+    std::cout.flush();
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout) && !std::cout.fail();
+    if (written) return status;
+    std::cerr << getprogname() << ": cannot write to standard output." << std::endl;
+    return status == 0 ? 1 : status;
+}
+
 void standardHeader() {
     std::cout << "Korvex " KORVEX_VERSION " : " KORVEX_WEB_PAGE << std::endl;
     std::cout << std::endl;
@@ -64,7 +75,7 @@ void standardHeader() {
                  "    -s                    submit results to "
               << host << "\n"
               << std::endl;
-    std::exit(code);
+    std::exit(finishStandardOutput(code));
 }
 
 void conflict() {
@@ -245,5 +256,5 @@ int main(int argc, char** argv) {
         }
     }
     delete output;
-    return status;
+    return finishStandardOutput(status);
 }

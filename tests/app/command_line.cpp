@@ -1,6 +1,7 @@
 // The korvex program run as a user runs it, on its quick roads: the usage
-// text, refused options, one benchmark type and the replay of a saved
-// document. Each case runs the program as its own process.
+// text, refused options, one benchmark type, the replay of a saved document,
+// and results that cannot be written. Each case runs the program as its own
+// process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -241,4 +242,31 @@ TEST(CommandLine, OutputXmlBehindALinkIsReplacedWhereTheLinkPoints) {
     std::error_code error;
     EXPECT_EQ("kept.xml", std::filesystem::read_symlink(folder.file("output.xml"), error).string());
     EXPECT_EQ(example_xml(kExampleChecksum) + "\n", folder.read("kept.xml"));
+}
+
+// A report that cannot be written is a failure on every road that prints;
+// a road that fails already keeps its status.
+TEST(CommandLine, AReportThatCannotBeWrittenFailsTheRun) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const std::string message = "korvex: cannot write to standard output.\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"-l", "saved.xml"}, 1, message},
+        {{"-q", "-l", "saved.xml"}, 1, message},
+        {{"-b", "999"}, 1, message},
+        {{"-h"}, 1, message},
+        {{"-x"}, 255, "korvex: invalid option -- 'x'\n" + message},
+    };
+    ScratchFolder folder;
+    folder.write("saved.xml", example_xml(kExampleChecksum));
+    ProgramSetup setup;
+    setup.out_file = "/dev/full";
+    for (const auto& c : cases) {
+        ProgramRun r = run_program(korvex(c.args), "", folder.path(), setup);
+        EXPECT_EQ(c.status, r.status) << c.args[0] << ' ' << c.args.back();
+        EXPECT_EQ(c.err, program_err(r)) << c.args[0] << ' ' << c.args.back();
+    }
 }
