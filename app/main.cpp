@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/korvex_driver.h"
+#include "core/replace_file.h"
+#include "core/string_utils.h"
 #include "document/doc_benchmark.h"
 #include "document/doc_korvex.h"
 #include "document/doc_section.h"
@@ -39,6 +41,17 @@ struct Settings {
 
 const char* getprogname() { return "korvex"; }
 
+// Writes out what standard output still holds. A report that could not be
+// written whole is a failure: its message, and status 1 where the road
+// would have succeeded; a failing status stays as it is.
+int finishStandardOutput(int status) {
+    std::cout.flush();
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout) && !std::cout.fail();
+    if (written) return status;
+    std::cerr << getprogname() << ": cannot write to standard output." << std::endl;
+    return status == 0 ? 1 : status;
+}
+
 void standardHeader() {
     std::cout << "Korvex " KORVEX_VERSION " : " KORVEX_WEB_PAGE << std::endl;
     std::cout << std::endl;
@@ -62,7 +75,7 @@ void standardHeader() {
                  "    -s                    submit results to "
               << host << "\n"
               << std::endl;
-    std::exit(code);
+    std::exit(finishStandardOutput(code));
 }
 
 void conflict() {
@@ -80,7 +93,7 @@ Settings parseOptions(int argc, char** argv) {
     while ((option = getopt(argc, argv, "+b:chl:no:qst")) != -1) {
         switch (option) {
             case 'b':
-                settings.benchmark = std::atoi(optarg);
+                settings.benchmark = read_int32(optarg);
                 break;
             case 'c':
                 settings.loop = true;
@@ -130,13 +143,10 @@ void cannotWrite(const std::string& file) {
     std::cerr << getprogname() << ": cannot write to file \"" << file << "\"." << std::endl;
 }
 
-// Writes the XML text and one newline; false when the file cannot be written.
+// Replaces the file with the XML text and one newline; false, with the old
+// file kept, when it cannot be written whole.
 bool writeDocument(const std::string& file, const std::string& xml) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << xml << '\n';
-    out.close();
-    return !out.fail();
+    return replace_file(file, xml + '\n');
 }
 
 void displayDocument(DocKorvex* document) {
@@ -246,5 +256,5 @@ int main(int argc, char** argv) {
         }
     }
     delete output;
-    return status;
+    return finishStandardOutput(status);
 }

@@ -1,5 +1,7 @@
 #include "core/string_utils.h"
 
+#include <cstdlib>
+
 namespace {
 
 const char* const kBlank = " \t\n";
@@ -45,4 +47,12 @@ std::string hex_string(const unsigned char* bytes, int count) {
 std::string hex_string(const std::string& bytes) {
     return hex_string(reinterpret_cast<const unsigned char*>(bytes.data()),
                       static_cast<int>(bytes.size()));
+}
+
+int32_t read_int32(const char* text) {
+    // long long has 64 bits in both builds; strtoll saturates beyond them.
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value < INT32_MIN) return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    return int32_t(value);
 }

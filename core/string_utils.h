@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -25,3 +26,9 @@ class ClassicStringStream : public std::ostringstream {
   public:
     ClassicStringStream() { imbue(std::locale::classic()); }
 };
+
+// A decimal integer read as atoi reads it (leading white space, an optional
+// sign, the digits up to the first other character, 0 when there are none),
+// with a number beyond the 32-bit range saturated to its nearest end, so that
+// both builds read the same value.
+int32_t read_int32(const char* text);

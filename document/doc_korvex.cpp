@@ -13,6 +13,16 @@ namespace {
 
 const DocKorvex layout;
 
+// The writer never declares a document type, so a declaration (an internal
+// subset or an external DTD) ends the parse at once: its entities could
+// expand a small file into gigabytes, and an external one would be fetched.
+// Not well-formed for us, so that the stopped parse gives no document.
+void refuse_document_type(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    xmlParserCtxt* parser = static_cast<xmlParserCtxt*>(context);
+    parser->wellFormed = 0;
+    xmlStopParser(parser);
+}
+
 const DocAttribute attribute_table[] = {
     {DOC_ATTRIBUTE_STRING, "version", doc_field_offset(layout, layout.version)},
     {DOC_ATTRIBUTE_STRING, "checksum", doc_field_offset(layout, layout.stored_checksum)},
@@ -59,7 +69,12 @@ std::string DocKorvex::node_name() const { return "korvex"; }
 bool DocKorvex::parse_document(const std::string& text) {
     // libxml2 takes the length as an int; a longer text could not be passed whole.
     if (text.empty() || text.size() > size_t(INT_MAX)) return false;
-    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), "noname.xml", nullptr, 0);
+    xmlParserCtxt* context = xmlNewParserCtxt();
+    if (!context) return false;
+    context->sax->internalSubset = refuse_document_type;
+    xmlDoc* doc = xmlCtxtReadMemory(context, text.data(), int(text.size()), "noname.xml", nullptr,
+                                    XML_PARSE_NONET);
+    xmlFreeParserCtxt(context);
     if (!doc) return false;
     if (xmlNode* root = xmlDocGetRootElement(doc)) parse_xml(root);
     xmlFreeDoc(doc);

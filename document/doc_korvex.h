@@ -20,7 +20,9 @@ class DocKorvex : public DocNode {
     std::string node_name() const override;
 
     // Fills this root from XML text. False, with the root unchanged, when the
-    // text is empty or not well-formed.
+    // text is empty, not well-formed or declares a document type. The
+    // predefined entities and character references still read; nothing
+    // outside the text is ever loaded.
     bool parse_document(const std::string& text);
 
     static DocNode* factory();

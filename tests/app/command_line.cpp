@@ -1,8 +1,13 @@
 // The korvex program run as a user runs it, on its quick roads: the usage
-// text, refused options, one benchmark type and the replay of a saved
-// document. Each case runs the program as its own process.
+// text, refused options, one benchmark type, the replay of a saved document,
+// and results that cannot be written. Each case runs the program as its own
+// process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -152,4 +157,108 @@ TEST(CommandLine, ForeignRootElementStillLoads) {
     ProgramRun r = run(folder, {"-q", "-l", "other.xml"});
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, folder.read("output.xml").find("<score>7</score>"));
+}
+
+// -b reads the same number in both builds: beyond the 32-bit range it is the
+// range's nearest end, a type no catalogue holds (atoi would give type 306
+// for 2^32 + 306 in the 64-bit build).
+TEST(CommandLine, BenchmarkTypesBeyondThe32BitRangeAreUnknown) {
+    ScratchFolder folder;
+    for (const char* type : {"4294967602", "-4294967602", "2147483647", "2147483648", "-2147483648",
+                             "-2147483649", "99999999999999999999"}) {
+        ProgramRun r = run(folder, {"-b", type});
+        EXPECT_EQ(0, r.status) << type;
+        EXPECT_EQ(kBanner + "  Unknown Benchmark\n", r.out) << type;
+        EXPECT_EQ("", program_err(r)) << type;
+    }
+}
+
+// One 50,000-byte entity used 20,000 times in a 107 KB file once took minutes
+// and gigabytes to expand; a declared document type is now refused at once.
+TEST(CommandLine, ADocumentThatDeclaresADocumentTypeIsNotLoaded) {
+    std::string uses;
+    for (int i = 0; i < 20000; ++i) uses += "&e;";
+    const std::string text = "<!DOCTYPE korvex [\n<!ENTITY e \"" + std::string(50000, 'x') +
+                             "\">\n]>\n<korvex version=\"" + uses +
+                             "\">\n<score>1</score>\n</korvex>\n";
+    ScratchFolder folder;
+    folder.write("output.xml", "kept\n");
+    folder.write("bomb.xml", text);
+    ProgramSetup setup;
+    setup.cpu_seconds = 60;  // bounds a run that expands the entities
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun r = run_program(korvex({"-l", "bomb.xml"}), "", folder.path(), setup);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(kBanner, r.out);
+    EXPECT_EQ("korvex: cannot load \"bomb.xml\".\n", program_err(r));
+    EXPECT_EQ("kept\n", folder.read("output.xml"));
+    // Under an emulator the start alone can take a good part of a second.
+    if (std::string(KORVEX_TEST_EMULATOR).empty()) {
+        EXPECT_LT(took.count(), 1.0);
+    }
+}
+
+// A write cut by a file-size limit keeps the old output.xml byte for byte and
+// leaves no other file, whether SIGXFSZ is ignored or at its default.
+TEST(CommandLine, OutputXmlCutByAFileSizeLimitKeepsTheOldDocument) {
+    const std::string saved = example_xml(kExampleChecksum);
+    for (bool ignored : {true, false}) {
+        SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ at its default");
+        ScratchFolder folder;
+        folder.write("output.xml", "kept\n");
+        folder.write("saved.xml", saved);
+        ProgramSetup setup;
+        setup.out_file = "/dev/null";  // the report is as long as the document
+        setup.file_size_limit = (long long)(saved.size() / 2);
+        setup.ignore_file_size_signal = ignored;
+        ProgramRun r = run_program(korvex({"-l", "saved.xml"}), "", folder.path(), setup);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ("korvex: cannot write to file \"output.xml\".\n", program_err(r));
+        EXPECT_EQ("kept\n", folder.read("output.xml"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ((std::vector<std::string>{"output.xml", "saved.xml"}), names);
+    }
+}
+
+TEST(CommandLine, OutputXmlBehindALinkIsReplacedWhereTheLinkPoints) {
+    ScratchFolder folder;
+    folder.write("saved.xml", example_xml(kExampleChecksum));
+    folder.write("kept.xml", "kept\n");
+    ASSERT_EQ(0, symlink("kept.xml", folder.file("output.xml").c_str()));
+    ProgramRun r = run(folder, {"-q", "-l", "saved.xml"});
+    EXPECT_EQ(0, r.status);
+    std::error_code error;
+    EXPECT_EQ("kept.xml", std::filesystem::read_symlink(folder.file("output.xml"), error).string());
+    EXPECT_EQ(example_xml(kExampleChecksum) + "\n", folder.read("kept.xml"));
+}
+
+// A report that cannot be written is a failure on every road that prints;
+// a road that fails already keeps its status.
+TEST(CommandLine, AReportThatCannotBeWrittenFailsTheRun) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const std::string message = "korvex: cannot write to standard output.\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"-l", "saved.xml"}, 1, message},
+        {{"-q", "-l", "saved.xml"}, 1, message},
+        {{"-b", "999"}, 1, message},
+        {{"-h"}, 1, message},
+        {{"-x"}, 255, "korvex: invalid option -- 'x'\n" + message},
+    };
+    ScratchFolder folder;
+    folder.write("saved.xml", example_xml(kExampleChecksum));
+    ProgramSetup setup;
+    setup.out_file = "/dev/full";
+    for (const auto& c : cases) {
+        ProgramRun r = run_program(korvex(c.args), "", folder.path(), setup);
+        EXPECT_EQ(c.status, r.status) << c.args[0] << ' ' << c.args.back();
+        EXPECT_EQ(c.err, program_err(r)) << c.args[0] << ' ' << c.args.back();
+    }
 }

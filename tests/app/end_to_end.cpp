@@ -3,7 +3,9 @@
 // input, and the submission to a double of the result browser on the tests'
 // loopback port. Each case is a full timed run of every benchmark.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,12 +133,18 @@ std::string success_text(int id, int key, int port) {
 
 TEST(EndToEnd, QuietRunWritesItsDocumentAndOneLineFeed) {
     ScratchFolder folder;
+    // The -o file is a link to an older result: the file it leads to is
+    // replaced, and the link stays.
+    folder.write("old.xml", "old\n");
+    ASSERT_EQ(0, symlink("old.xml", folder.file("out.xml").c_str()));
     // "-b abc" reads as type 0: no single benchmark, so a whole run.
     ProgramRun r = korvex(folder, {"-b", "abc", "-q", "-n", "-o", "out.xml"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("\n", r.out);
     EXPECT_EQ("", r.err);
-    const std::string xml = folder.read("out.xml");
+    std::error_code error;
+    EXPECT_EQ("old.xml", std::filesystem::read_symlink(folder.file("out.xml"), error).string());
+    const std::string xml = folder.read("old.xml");
     ASSERT_GE(xml.size(), 12u);
     EXPECT_EQ("</korvex>\n\n", xml.substr(xml.size() - 11));
     EXPECT_FALSE(folder.exists("output.xml"));

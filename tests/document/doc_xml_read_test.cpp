@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <libxml/parserInternals.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "tests/support/example_document.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ TEST(DocXmlRead, AttributeTextsAreUnescapedAndConverted) {
          [](DocKorvex& r) { EXPECT_EQ(r.version, "&amp;"); }},
         {"three ampersands", "<korvex version=\"&amp;&amp;&amp;\"/>",
          [](DocKorvex& r) { EXPECT_EQ(r.version, "&&&"); }},
+        {"character references",
+         "<korvex version=\"&#65;&#x42;&#xe9;\"><score>&#52;2</score></korvex>",
+         [](DocKorvex& r) {
+             EXPECT_EQ(r.version, "AB\xc3\xa9");
+             EXPECT_EQ(r.score, 42);
+         }},
         {"checksum kept as read", "<korvex checksum=\"not checked\"/>",
          [](DocKorvex& r) { EXPECT_EQ(r.stored_checksum, "not checked"); }},
         {"simd true is not a number", in_result("simd=\"true\""),
@@ -215,6 +223,50 @@ TEST(DocXmlRead, MalformedTextIsRefusedAndReportedUnderItsDocumentName) {
         EXPECT_NE(report.find("noname.xml"), std::string::npos) << report;
         EXPECT_EQ(root->xml(), whole);
     }
+}
+
+// The writer never declares a document type. A declaration of any form is
+// refused before its entities are expanded or anything outside the text is
+// loaded: a file, or an address on the network.
+TEST(DocXmlRead, DocumentTypeDeclarationsAreRefusedAndNothingIsLoaded) {
+    ScratchFolder folder;
+    folder.write("types.dtd", "<!ENTITY e \"from the file\">\n");
+    folder.write("value.txt", "7");
+    const std::string dtd = folder.file("types.dtd");
+    const std::string value = folder.file("value.txt");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"bare", "<!DOCTYPE korvex><korvex/>"},
+        {"empty internal subset", "<!DOCTYPE korvex []><korvex/>"},
+        {"internal entity", "<!DOCTYPE korvex [<!ENTITY e \"x\">]><korvex version=\"&e;\"/>"},
+        {"after a declaration and a comment",
+         "<?xml version=\"1.0\"?>\n<!-- c -->\n<!DOCTYPE korvex><korvex/>"},
+        {"external file", "<!DOCTYPE korvex SYSTEM \"" + dtd + "\"><korvex version=\"&e;\"/>"},
+        {"external address",
+         "<!DOCTYPE korvex PUBLIC \"-//K//EN\" \"http://127.0.0.1:9/k.dtd\"><korvex/>"},
+        {"external parameter entity",
+         "<!DOCTYPE korvex [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]><korvex version=\"&e;\"/>"},
+        {"external entity", "<!DOCTYPE korvex [<!ENTITY v SYSTEM \"file://" + value +
+                                "\">]><korvex><score>&v;</score></korvex>"},
+    };
+    static int loads;
+    loads = 0;
+    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader([](const char*, const char*, xmlParserCtxt*) -> xmlParserInput* {
+        ++loads;
+        return nullptr;
+    });
+    const std::string whole = example_xml(kExampleChecksum);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = make_example_document();
+        EXPECT_FALSE(root->parse_document(c.text));
+        EXPECT_EQ(root->xml(), whole);
+    }
+    xmlSetExternalEntityLoader(previous);
+    EXPECT_EQ(0, loads);
 }
 
 TEST(DocXmlRead, EmptyTextIsRefusedSilently) {

@@ -1,5 +1,8 @@
 // Fuzzes the result document reader: any text that reads must write a text
-// that reads again, and the second writing must be stable from then on.
+// that reads again, and the second writing must be stable from then on. No
+// text may grow much in the writing: a document type is refused, so no entity
+// can expand it, and the largest growth left is a number such as "1e308",
+// five bytes written out as 311.
 #include <libxml/xmlerror.h>
 
 #include <cstddef>
@@ -25,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DocKorvex root;
     if (!root.parse_document(std::string(reinterpret_cast<const char*>(data), size))) return 0;
     const std::string first = root.xml();
+    if (first.size() > 64 * size + 4096) std::abort();
 
     // Strings may still hold tabs and line ends, which read back as spaces,
     // so only the second writing is a fixed point.

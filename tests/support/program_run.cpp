@@ -3,7 +3,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +22,23 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
+// Sets one limit of the calling process; false when it cannot be set.
+bool limit(int resource, long long value) {
+    if (value < 0) return true;
+    struct rlimit bound;
+    bound.rlim_cur = bound.rlim_max = rlim_t(value);
+    return setrlimit(resource, &bound) == 0;
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::vector<std::string>& command, const std::string& input,
                        const std::string& directory) {
+    return run_program(command, input, directory, ProgramSetup());
+}
+
+ProgramRun run_program(const std::vector<std::string>& command, const std::string& input,
+                       const std::string& directory, const ProgramSetup& setup) {
     ProgramRun run;
     if (command.empty()) {
         ADD_FAILURE() << "no program to run";
@@ -32,7 +47,7 @@ ProgramRun run_program(const std::vector<std::string>& command, const std::strin
     ScratchFolder streams;
     streams.write("in", input);
     const std::string in = streams.file("in");
-    const std::string out = streams.file("out");
+    const std::string out = setup.out_file.empty() ? streams.file("out") : setup.out_file;
     const std::string err = streams.file("err");
 
     std::vector<char*> argv;
@@ -46,9 +61,13 @@ ProgramRun run_program(const std::vector<std::string>& command, const std::strin
     }
     if (child == 0) {
         int input_fd = open(in.c_str(), O_RDONLY);
-        int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out_fd = setup.out_file.empty() ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                            : open(out.c_str(), O_WRONLY);
         int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (input_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(directory.c_str()) != 0) _exit(126);
+        signal(SIGXFSZ, setup.ignore_file_size_signal ? SIG_IGN : SIG_DFL);
+        if (!limit(RLIMIT_FSIZE, setup.file_size_limit) || !limit(RLIMIT_CPU, setup.cpu_seconds))
+            _exit(126);
         dup2(input_fd, STDIN_FILENO);
         dup2(out_fd, STDOUT_FILENO);
         dup2(err_fd, STDERR_FILENO);
@@ -63,7 +82,7 @@ ProgramRun run_program(const std::vector<std::string>& command, const std::strin
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
     }
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    run.out = read_file(out);
+    if (setup.out_file.empty()) run.out = read_file(out);
     run.err = read_file(err);
     return run;
 }

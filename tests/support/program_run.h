@@ -16,6 +16,23 @@ struct ProgramRun {
 ProgramRun run_program(const std::vector<std::string>& command, const std::string& input,
                        const std::string& directory);
 
+// What run_program may set up in the child beyond its folder and input.
+struct ProgramSetup {
+    // Standard output goes to this file (say "/dev/full") instead of being
+    // captured; ProgramRun::out then stays empty.
+    std::string out_file;
+    // Limits of the child where not negative. The file-size limit holds for
+    // the captured standard error too.
+    long long file_size_limit = -1;  // bytes
+    long long cpu_seconds = -1;
+    // SIGXFSZ ignored, so that a write beyond the size limit fails with EFBIG;
+    // otherwise the signal is at its default and ends the child.
+    bool ignore_file_size_signal = false;
+};
+
+ProgramRun run_program(const std::vector<std::string>& command, const std::string& input,
+                       const std::string& directory, const ProgramSetup& setup);
+
 // The lines of a text, without their line ends; a last line without one
 // counts too.
 std::vector<std::string> lines_of(const std::string& text);
