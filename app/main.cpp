@@ -146,7 +146,7 @@ void cannotWrite(const std::string& file) {
 // Replaces the file with the XML text and one newline; false, with the old
 // file kept, when it cannot be written whole.
 bool writeDocument(const std::string& file, const std::string& xml) {
-    return replace_file(file, xml + '\n');
+    return replaceFile(file, xml + '\n');
 }
 
 void displayDocument(DocKorvex* document) {

@@ -21,45 +21,45 @@ class FileSizeSignalIgnored {
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        restore_ = sigaction(SIGXFSZ, &ignore, &saved_) == 0;
+        restore = sigaction(SIGXFSZ, &ignore, &saved) == 0;
     }
     ~FileSizeSignalIgnored() {
-        if (restore_) sigaction(SIGXFSZ, &saved_, nullptr);
+        if (restore) sigaction(SIGXFSZ, &saved, nullptr);
     }
     FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
   private:
-    struct sigaction saved_ = {};
-    bool restore_ = false;
+    struct sigaction saved = {};
+    bool restore = false;
 };
 
 // The folder part of a path with its last "/", or "" for a bare name.
-std::string folder_of(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string name_of(const std::string& path) {
+std::string nameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The path with every symbolic link at its end followed; "" for a loop or a
 // link that cannot be read. A path that does not exist comes back as it is.
-std::string follow_links(std::string path) {
+std::string followLinks(std::string path) {
     for (int links = 0; links <= kMaxLinks; ++links) {
         char target[PATH_MAX];
         const ssize_t length = readlink(path.c_str(), target, sizeof target);
         if (length < 0) return errno == EINVAL || errno == ENOENT ? path : std::string();
         if (size_t(length) == sizeof target) return std::string();
         const std::string link(target, size_t(length));
-        path = link[0] == '/' ? link : folder_of(path) + link;
+        path = link[0] == '/' ? link : folderOf(path) + link;
     }
     return std::string();
 }
 
-bool write_all(int fd, const std::string& text) {
+bool writeAll(int fd, const std::string& text) {
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -74,8 +74,8 @@ bool write_all(int fd, const std::string& text) {
 
 // Opens a new file next to `path` whose name no other file has, and stores
 // its name in `temporary`; -1 when none can be made.
-int create_next_to(const std::string& path, std::string* temporary) {
-    const std::string stem = folder_of(path) + "." + name_of(path) + "." + std::to_string(getpid());
+int createNextTo(const std::string& path, std::string* temporary) {
+    const std::string stem = folderOf(path) + "." + nameOf(path) + "." + std::to_string(getpid());
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         *temporary = stem + "." + std::to_string(attempt);
         const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -85,27 +85,27 @@ int create_next_to(const std::string& path, std::string* temporary) {
 }
 
 // Devices and pipes are written as they are; they cannot be renamed over.
-bool write_in_place(const std::string& path, const std::string& text) {
+bool writeInPlace(const std::string& path, const std::string& text) {
     const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = write_all(fd, text);
+    const bool written = writeAll(fd, text);
     return close(fd) == 0 && written;
 }
 
 }  // namespace
 
-bool replace_file(const std::string& path, const std::string& text) {
+bool replaceFile(const std::string& path, const std::string& text) {
     FileSizeSignalIgnored ignored;
-    struct stat old_file;
-    const bool exists = stat(path.c_str(), &old_file) == 0;
-    if (exists && !S_ISREG(old_file.st_mode)) return write_in_place(path, text);
+    struct stat oldFile;
+    const bool exists = stat(path.c_str(), &oldFile) == 0;
+    if (exists && !S_ISREG(oldFile.st_mode)) return writeInPlace(path, text);
 
-    const std::string target = follow_links(path);
+    const std::string target = followLinks(path);
     if (target.empty()) return false;
     std::string temporary;
-    const int fd = create_next_to(target, &temporary);
+    const int fd = createNextTo(target, &temporary);
     if (fd < 0) return false;
-    bool written = (!exists || fchmod(fd, old_file.st_mode & 07777) == 0) && write_all(fd, text) &&
+    bool written = (!exists || fchmod(fd, oldFile.st_mode & 07777) == 0) && writeAll(fd, text) &&
                    fsync(fd) == 0;
     written = close(fd) == 0 && written;
     written = written && rename(temporary.c_str(), target.c_str()) == 0;

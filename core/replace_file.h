@@ -13,4 +13,4 @@
 // that names no regular file (a device, a pipe) is written in place.
 // SIGXFSZ is ignored while writing, so that a size limit fails the write
 // rather than ending the process with the new file left over.
-bool replace_file(const std::string& path, const std::string& text);
+bool replaceFile(const std::string& path, const std::string& text);

@@ -55,13 +55,13 @@ TEST(ReplaceFile, ReplacesTheTextAndKeepsThePermissions) {
     ScratchFolder folder;
     folder.write("out.xml", kOld);
     chmod(folder.file("out.xml").c_str(), 0640);
-    ASSERT_TRUE(replace_file(folder.file("out.xml"), "new\n"));
+    ASSERT_TRUE(replaceFile(folder.file("out.xml"), "new\n"));
     EXPECT_EQ("new\n", folder.read("out.xml"));
     struct stat info;
     ASSERT_EQ(0, stat(folder.file("out.xml").c_str(), &info));
     EXPECT_EQ(0640u, info.st_mode & 07777);
 
-    ASSERT_TRUE(replace_file(folder.file("fresh.xml"), ""));
+    ASSERT_TRUE(replaceFile(folder.file("fresh.xml"), ""));
     EXPECT_TRUE(folder.exists("fresh.xml"));
     EXPECT_EQ("", folder.read("fresh.xml"));
     EXPECT_EQ((std::vector<std::string>{"fresh.xml", "out.xml"}), entries(folder.path()));
@@ -69,10 +69,10 @@ TEST(ReplaceFile, ReplacesTheTextAndKeepsThePermissions) {
 
 TEST(ReplaceFile, AFileThatCannotBeMadeIsAFailure) {
     ScratchFolder folder;
-    EXPECT_FALSE(replace_file(folder.file("missing/out.xml"), "text"));
-    EXPECT_FALSE(replace_file("", "text"));
+    EXPECT_FALSE(replaceFile(folder.file("missing/out.xml"), "text"));
+    EXPECT_FALSE(replaceFile("", "text"));
     mkdir(folder.file("folder").c_str(), 0755);
-    EXPECT_FALSE(replace_file(folder.file("folder"), "text"));
+    EXPECT_FALSE(replaceFile(folder.file("folder"), "text"));
     EXPECT_EQ(std::vector<std::string>{"folder"}, entries(folder.path()));
 }
 
@@ -89,7 +89,7 @@ TEST(ReplaceFile, AFileSizeLimitKeepsTheOldFile) {
             signal(SIGXFSZ, ignored ? SIG_IGN : SIG_DFL);
             struct rlimit bound = {4096, 4096};
             if (setrlimit(RLIMIT_FSIZE, &bound) != 0) return 2;
-            return replace_file(folder.file("out.xml"), text) ? 0 : 1;
+            return replaceFile(folder.file("out.xml"), text) ? 0 : 1;
         });
         EXPECT_EQ(1, status);
         EXPECT_EQ(kOld, folder.read("out.xml"));
@@ -119,7 +119,7 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldFile) {
         if (mount("korvex-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
         const std::string file = disk + "/out.xml";
         std::ofstream(file) << kOld;
-        if (replace_file(file, std::string(1 << 20, 'x'))) return 1;
+        if (replaceFile(file, std::string(1 << 20, 'x'))) return 1;
         std::ifstream in(file);
         const std::string kept((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
@@ -141,9 +141,9 @@ TEST(ReplaceFile, SymbolicLinksKeepPointingToTheReplacedFile) {
     ASSERT_EQ(0, symlink(elsewhere.file("far.xml").c_str(), folder.file("far").c_str()));
     ASSERT_EQ(0, symlink("missing.xml", folder.file("dangling").c_str()));
 
-    ASSERT_TRUE(replace_file(folder.file("link2"), "one\n"));
-    ASSERT_TRUE(replace_file(folder.file("far"), "two\n"));
-    ASSERT_TRUE(replace_file(folder.file("dangling"), "three\n"));
+    ASSERT_TRUE(replaceFile(folder.file("link2"), "one\n"));
+    ASSERT_TRUE(replaceFile(folder.file("far"), "two\n"));
+    ASSERT_TRUE(replaceFile(folder.file("dangling"), "three\n"));
 
     EXPECT_EQ("one\n", folder.read("real.xml"));
     EXPECT_EQ("two\n", elsewhere.read("far.xml"));
@@ -168,7 +168,7 @@ TEST(ReplaceFile, APipeIsWrittenInPlace) {
         std::ifstream in(pipe, std::ios::binary);
         received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     });
-    const bool written = replace_file(pipe, "through the pipe\n");
+    const bool written = replaceFile(pipe, "through the pipe\n");
     reader.join();
     EXPECT_TRUE(written);
     EXPECT_EQ("through the pipe\n", received);
