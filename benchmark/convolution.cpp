@@ -24,37 +24,44 @@ const float blur_kernel[5 * 5 + 1] = {
 
 namespace {
 
-// The window size is a compile-time constant and the window loops are
-// unrolled: rolled, they take 1.3 (5 x 5) to 2 (3 x 3) times as long.
+// Clamps to 0..255, compared as a double, and truncates toward zero.
+inline uint8_t clampToByte(float value) {
+    double v = value;
+    if (v < 0.0) v = 0.0;
+    if (v > 255.0) v = 255.0;
+    return static_cast<uint8_t>(v);
+}
+
+// One instance per window size, each out of line, so that the 5 x 5 window's
+// spilled weights do not shape the 3 x 3 loop. The window loops are unrolled:
+// rolled, they take 1.3 (5 x 5) to 2 (3 x 3) times as long. A pixel's three
+// channels are filtered in one step, as three independent sums; a loop over
+// the channels, with a pointer step for each, cost sharpen about a tenth of its
+// speed.
 template <int R>
-void filter(const Image& source, const float* kernel, uint8_t* output) {
+[[gnu::noinline]] void filter(const Image& source, const float* kernel, uint8_t* output) {
     const int side = 2 * R + 1;
     float weight[side][side];
     for (int a = 0; a < side; ++a)
         for (int b = 0; b < side; ++b) weight[a][b] = kernel[a * side + b];
     const float scale = 1.0f / kernel[side * side];
 
-    const uint32_t w = source.width;
-    const uint32_t h = source.height;
-    const size_t stride = 3 * static_cast<size_t>(w);
-    uint8_t* out = output;
-    for (uint32_t y = R; y < h - R; ++y) {
-        const uint8_t* top = source.data + stride * (y - R);
-        for (uint32_t x = R; x < w - R; ++x) {
-            const uint8_t* corner = top + 3 * static_cast<size_t>(x - R);
+    const size_t stride = 3 * static_cast<size_t>(source.width);
+    const uint32_t columns = source.width - 2 * R;
+    const uint32_t rows = source.height - 2 * R;
+    for (uint32_t y = 0; y < rows; ++y) {
+        const uint8_t* window = source.data + stride * y;  // its top left byte
+        for (uint32_t x = 0; x < columns; ++x, window += 3, output += 3) {
+#pragma GCC unroll 3
             for (int k = 0; k < 3; ++k) {
                 float sum = 0.0f;
 #pragma GCC unroll 5
                 for (int m = 0; m < side; ++m) {
-                    const uint8_t* row = corner + stride * m + k;
 #pragma GCC unroll 5
                     for (int n = 0; n < side; ++n)
-                        sum += static_cast<float>(row[3 * n]) * weight[m][n];
+                        sum += static_cast<float>(window[stride * m + 3 * n + k]) * weight[m][n];
                 }
-                double v = sum * scale;
-                if (v < 0.0) v = 0.0;
-                if (v > 255.0) v = 255.0;
-                *out++ = static_cast<uint8_t>(v);
+                output[k] = clampToByte(sum * scale);
             }
         }
     }

@@ -69,25 +69,11 @@ float dotProductSum(const float* a, const float* b, uint32_t length, uint32_t re
     for (uint32_t r = 0; r < repetitions; ++r) {
         const float* x = a;
         const float* y = b;
-        // Written out lane by lane: a loop over the lanes would keep the
-        // partial sums in memory instead of in four SSE registers.
+        // The lane loop is unrolled, so that the partial sums stay in four
+        // SSE registers instead of in memory.
         for (size_t g = 0; g < groups; ++g, x += kLanes, y += kLanes) {
-            partial[0] += x[0] * y[0];
-            partial[1] += x[1] * y[1];
-            partial[2] += x[2] * y[2];
-            partial[3] += x[3] * y[3];
-            partial[4] += x[4] * y[4];
-            partial[5] += x[5] * y[5];
-            partial[6] += x[6] * y[6];
-            partial[7] += x[7] * y[7];
-            partial[8] += x[8] * y[8];
-            partial[9] += x[9] * y[9];
-            partial[10] += x[10] * y[10];
-            partial[11] += x[11] * y[11];
-            partial[12] += x[12] * y[12];
-            partial[13] += x[13] * y[13];
-            partial[14] += x[14] * y[14];
-            partial[15] += x[15] * y[15];
+#pragma GCC unroll 16
+            for (int l = 0; l < kLanes; ++l) partial[l] += x[l] * y[l];
         }
         for (size_t j = 0; j < rest; ++j) tail += x[j] * y[j];
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "core/optimizer_barrier.h"
 #include "core/per_second.h"
 
 namespace {
@@ -67,28 +68,12 @@ uint32_t memoryReadSum(const uint32_t* p, uint32_t words) {
     uint32_t lane[16] = {};
     const uint32_t groups = static_cast<uint32_t>((static_cast<unsigned long long>(words) + 3) / 4);
     for (uint32_t g = 0; g < groups / 4; ++g, p += 16) {
-        lane[0] += p[0];
-        lane[1] += p[1];
-        lane[2] += p[2];
-        lane[3] += p[3];
-        lane[4] += p[4];
-        lane[5] += p[5];
-        lane[6] += p[6];
-        lane[7] += p[7];
-        lane[8] += p[8];
-        lane[9] += p[9];
-        lane[10] += p[10];
-        lane[11] += p[11];
-        lane[12] += p[12];
-        lane[13] += p[13];
-        lane[14] += p[14];
-        lane[15] += p[15];
+#pragma GCC unroll 16
+        for (int j = 0; j < 16; ++j) lane[j] += p[j];
     }
     for (uint32_t g = 0; g < groups % 4; ++g, p += 4) {
-        lane[0] += p[0];
-        lane[1] += p[1];
-        lane[2] += p[2];
-        lane[3] += p[3];
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) lane[j] += p[j];
     }
     uint32_t sum = 0;
     for (uint32_t v : lane) sum += v;
@@ -98,29 +83,15 @@ uint32_t memoryReadSum(const uint32_t* p, uint32_t words) {
 void memoryWrite(uint32_t* p, uint32_t words) {
     // The stored zero is hidden from the optimiser, so that the loop stays a
     // loop of word stores instead of becoming a call to memset (which type
-    // 307 measures). The empty asm emits no instruction.
+    // 307 measures).
     uint32_t zero = 0;
-    asm("" : "+r"(zero));
+    hideFromOptimizer(zero);
     // Blocks of sixteen words, which the compiler stores as four SSE
     // registers, then the remaining words.
     const uint32_t blocks = words / 16;
     for (uint32_t g = 0; g < blocks; ++g, p += 16) {
-        p[0] = zero;
-        p[1] = zero;
-        p[2] = zero;
-        p[3] = zero;
-        p[4] = zero;
-        p[5] = zero;
-        p[6] = zero;
-        p[7] = zero;
-        p[8] = zero;
-        p[9] = zero;
-        p[10] = zero;
-        p[11] = zero;
-        p[12] = zero;
-        p[13] = zero;
-        p[14] = zero;
-        p[15] = zero;
+#pragma GCC unroll 16
+        for (int j = 0; j < 16; ++j) p[j] = zero;
     }
     for (uint32_t i = 0; i < words % 16; ++i) p[i] = zero;
 }

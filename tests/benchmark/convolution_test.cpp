@@ -115,16 +115,36 @@ TEST(ConvolveImage, ASourceSmallerThanTheKernelGivesNothing) {
     }
 }
 
-TEST(ConvolveImage, ThePhotographLosesItsBorder) {
+// FNV-1a (64 bits) of an image's bytes.
+uint64_t digest(const Image& image) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t byte : bytes(image)) h = (h ^ byte) * 1099511628211ull;
+    return h;
+}
+
+// The filtered photograph, byte for byte: a change to the products, their
+// order or the clamp changes a digest. The photograph's own digest tells a
+// changed decoder from a changed filter.
+TEST(ConvolveImage, ThePhotographLosesItsBorderAndKeepsItsBytes) {
     Image photograph;
     decodePhotograph(&photograph);
-    Image sharpened, blurred;
-    ASSERT_TRUE(convolveImage(photograph, 1, sharpen_kernel, &sharpened));
-    ASSERT_TRUE(convolveImage(photograph, 2, blur_kernel, &blurred));
-    EXPECT_EQ(sharpened.width, 798u);
-    EXPECT_EQ(sharpened.height, 598u);
-    EXPECT_EQ(blurred.width, 796u);
-    EXPECT_EQ(blurred.height, 596u);
+    ASSERT_EQ(digest(photograph), 0x191dae9acb631468u) << "the decoded photograph";
+
+    struct Case {
+        Filter filter;
+        uint32_t width, height;
+        uint64_t digest;
+    } const cases[] = {
+        {kSharpen, 798, 598, 0x7252e5a9c81b7860u},
+        {kBlur, 796, 596, 0xb230d7d979864ea9u},
+    };
+    for (const Case& c : cases) {
+        Image output;
+        ASSERT_TRUE(convolveImage(photograph, c.filter.radius, c.filter.kernel, &output));
+        EXPECT_EQ(output.width, c.width) << c.filter.name;
+        EXPECT_EQ(output.height, c.height) << c.filter.name;
+        EXPECT_EQ(digest(output), c.digest) << c.filter.name;
+    }
 }
 
 TEST(ConvolutionWorkload, CreditsPixelsByFormulaTimesSlots) {
