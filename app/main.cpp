@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/korvex_driver.h"
+#include "core/fatal.h"
 #include "document/doc_benchmark.h"
 #include "document/doc_korvex.h"
 #include "document/doc_section.h"
@@ -225,6 +226,7 @@ int wholeRun(const Settings& settings, KorvexDriver& driver) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installNewHandler();
     const Settings settings = parseOptions(argc, argv);
     if (!settings.quiet) standardHeader();
 
