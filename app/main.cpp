@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
+#include "app/document_text.h"
 #include "app/korvex_driver.h"
+#include "core/fatal.h"
 #include "core/replace_file.h"
 #include "core/string_utils.h"
 #include "document/doc_benchmark.h"
@@ -165,14 +166,14 @@ void displayDocument(DocKorvex* document) {
 }
 
 // Shows a saved document and rewrites it to "output.xml". A file that cannot
-// be read or parsed ends with status 1 and leaves "output.xml" alone.
+// be read or parsed, or is longer than the reader takes, ends with status 1
+// and leaves "output.xml" alone.
 int loadRoad(const Settings& settings) {
-    std::ifstream in(settings.loadFile, std::ios::binary);
     std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool whole = readDocumentText(settings.loadFile, kDocumentTextLimit, &text);
 
     DocKorvex* document = new DocKorvex();
-    if (!document->parse_document(text)) {
+    if (!whole || !document->parse_document(text)) {
         std::cerr << getprogname() << ": cannot load \"" << settings.loadFile << "\"." << std::endl;
         delete document;
         return 1;
@@ -235,6 +236,7 @@ int wholeRun(const Settings& settings, KorvexDriver& driver) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installNewHandler();
     const Settings settings = parseOptions(argc, argv);
     if (!settings.quiet) standardHeader();
 

@@ -1,8 +1,7 @@
 #include "benchmark/memory.h"
 
 #include <cstddef>
-#include <new>
-#include <string>
+#include <cstdint>
 
 #include "core/fatal.h"
 #include "core/optimizer_barrier.h"
@@ -10,14 +9,14 @@
 
 namespace {
 
-// `words` + 3 zero words; where size_t has 32 bits the length may not fit.
+// `words` + 3 zero words. Where size_t has 32 bits the length or its bytes
+// may not fit; a failed allocation ends through the new-handler.
 uint32_t* zeroedBuffer(uint32_t words) {
     const size_t length = static_cast<size_t>(words) + 3;
-    uint32_t* p = length > words ? new (std::nothrow) uint32_t[length]() : nullptr;
-    if (p == nullptr) {
-        fatal("out of memory (" + std::to_string(4ull * words + 12) + " bytes)");
+    if (length <= words || length > SIZE_MAX / sizeof(uint32_t)) {
+        fatalOutOfMemory(4ull * words + 12);
     }
-    return p;
+    return new uint32_t[length]();
 }
 
 }  // namespace

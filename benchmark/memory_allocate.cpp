@@ -1,7 +1,7 @@
 #include "benchmark/memory_allocate.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "core/fatal.h"
 #include "core/per_second.h"
@@ -11,7 +11,10 @@ namespace {
 const uint32_t kSlots = 1024;
 
 [[noreturn]] void outOfMemory(size_t bytes) {
-    fatal("out of memory (" + std::to_string(bytes) + " bytes) in the allocation benchmark");
+    char message[80];
+    std::snprintf(message, sizeof message, "out of memory (%zu bytes) in the allocation benchmark",
+                  bytes);
+    fatal(message);
 }
 
 }  // namespace

@@ -1,20 +1,14 @@
 #include "benchmark/memory_library.h"
 
 #include <cstring>
-#include <new>
-#include <string>
 
-#include "core/fatal.h"
 #include "core/per_second.h"
 
 namespace {
 
-// `size` bytes, not initialised: the first timed run touches them first.
-unsigned char* newBuffer(uint32_t size) {
-    unsigned char* p = new (std::nothrow) unsigned char[size];
-    if (p == nullptr) fatal("out of memory (" + std::to_string(size) + " bytes)");
-    return p;
-}
+// `size` bytes, not initialised: the first timed run touches them first. A
+// failed allocation ends through the new-handler.
+unsigned char* newBuffer(uint32_t size) { return new unsigned char[size]; }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <utility>
 
 #include "core/aligned_alloc.h"
@@ -32,7 +31,7 @@ template <typename T>
 T* allocateTable(int32_t n) {
     assert(n >= 0);
     uint64_t bytes = static_cast<uint64_t>(n) * sizeof(T);
-    if (bytes > SIZE_MAX / 2) fatal("out of memory (" + std::to_string(bytes) + " bytes)");
+    if (bytes > SIZE_MAX / 2) fatalOutOfMemory(bytes);
     return static_cast<T*>(alignedAlloc(static_cast<size_t>(bytes), kTableAlignment));
 }
 
@@ -515,7 +514,7 @@ void print(double* x, int32_t n) {
 
 void printbits(double* x, int32_t p, int32_t n, int32_t count) {
     char* bits = static_cast<char*>(std::malloc(count > 0 ? static_cast<size_t>(count) : 1));
-    if (bits == nullptr) fatal("out of memory (" + std::to_string(count) + " bytes)");
+    if (bits == nullptr) fatalOutOfMemory(static_cast<unsigned long long>(count));
     const double d = p * (1.0 / n);
     int32_t filled = 0;
     for (int32_t j = 0; j < n && filled < count; ++j) {

@@ -6,7 +6,7 @@ function(korvex_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvex_test_support GTest::gtest
-                        GTest::gtest_main Threads::Threads)
+                        korvex_test_main Threads::Threads)
   set(properties TIMEOUT 600 ${T_PROPERTIES})
   if(T_LABELS)
     list(APPEND properties LABELS "${T_LABELS}")

@@ -1,14 +1,16 @@
 #include "core/mutex.h"
 
+#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "core/fatal.h"
 
 Mutex::Mutex() {
     int error = pthread_mutex_init(&mutex, nullptr);
     if (error != 0) {
-        fatal(std::string("cannot create a mutex: ") + std::strerror(error));
+        char message[128];
+        std::snprintf(message, sizeof message, "cannot create a mutex: %s", std::strerror(error));
+        fatal(message);
     }
 }
 

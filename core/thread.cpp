@@ -1,7 +1,7 @@
 #include "core/thread.h"
 
+#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "core/fatal.h"
 
@@ -18,7 +18,10 @@ Thread::Thread(Worker* worker) : worker(worker), thread(), started(false) {
     int error = pthread_create(&thread, nullptr, thread_func, worker);
     if (error != 0) {
         // A run with a missing thread would measure the wrong amount of work.
-        fatal(std::string("cannot start a worker thread: ") + std::strerror(error));
+        char message[128];
+        std::snprintf(message, sizeof message, "cannot start a worker thread: %s",
+                      std::strerror(error));
+        fatal(message);
     }
     started = true;
 }

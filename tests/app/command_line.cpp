@@ -2,7 +2,9 @@
 // text, refused options, one benchmark type, the replay of a saved document,
 // and results that cannot be written. Each case runs the program as its own
 // process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -261,4 +263,79 @@ TEST(CommandLine, AReportThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(c.status, r.status) << c.args[0] << ' ' << c.args.back();
         EXPECT_EQ(c.err, program_err(r)) << c.args[0] << ' ' << c.args.back();
     }
+}
+
+// A read that fails ends the text; the empty text then fails to load.
+TEST(CommandLine, ADocumentWhoseReadFailsLeavesOutputXmlAlone) {
+    for (const char* file : {"folder", "/proc/self/mem"}) {
+        ScratchFolder folder;
+        folder.write("output.xml", "kept\n");
+        ASSERT_EQ(0, mkdir(folder.file("folder").c_str(), 0700));
+        ProgramRun r = run(folder, {"-l", file});
+        EXPECT_EQ(1, r.status) << file;
+        EXPECT_EQ(kBanner, r.out) << file;
+        EXPECT_EQ("korvex: cannot load \"" + std::string(file) + "\".\n", program_err(r)) << file;
+        EXPECT_EQ("kept\n", folder.read("output.xml")) << file;
+    }
+}
+
+namespace {
+
+// The sanitizers reserve far more address space than any limit leaves, and a
+// limit set before the emulator would bind the emulator.
+bool canLimitMemory() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return *KORVEX_TEST_EMULATOR == '\0';
+#endif
+}
+
+// The korvex program with its address space limited to `kib` KiB.
+std::vector<std::string> korvexWithin(int kib, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {
+        "/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"",
+        KORVEX_PROGRAM};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+}  // namespace
+
+// A file longer than the document reader takes (2^31 - 1 bytes) fails to load
+// at once, unread: within 512 MiB where a limit can be set. (A file without a
+// stated size, such as /dev/zero, is read only up to that length; the unit
+// test of the reading shows it with a small limit, since 2 GiB of text is too
+// much for a test.)
+TEST(CommandLine, ADocumentLongerThanTheReaderTakesFailsUnread) {
+    ScratchFolder folder;
+    folder.write("output.xml", "kept\n");
+    const int fd = open(folder.file("sparse.xml").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    const bool made = ftruncate64(fd, off64_t(1) << 31) == 0;
+    close(fd);
+    if (!made) GTEST_SKIP() << "the file system holds no file of 2 GiB";
+    const std::vector<std::string> args = {"-q", "-l", "sparse.xml"};
+    ProgramRun r = canLimitMemory() ? run_program(korvexWithin(524288, args), "", folder.path())
+                                    : run(folder, args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("korvex: cannot load \"sparse.xml\".\n", program_err(r));
+    EXPECT_EQ("kept\n", folder.read("output.xml"));
+}
+
+// A failed allocation ends through the fatal path: the message and status 1,
+// not an abort. Within 256 MiB, the text of a 768 MiB file cannot be held.
+TEST(CommandLine, AnAllocationThatFailsEndsWithTheOutOfMemoryMessage) {
+    if (!canLimitMemory()) GTEST_SKIP() << "no memory limit can be set for this program";
+    ScratchFolder folder;
+    folder.write("output.xml", "kept\n");
+    const int fd = open(folder.file("large.xml").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ftruncate64(fd, off64_t(768) << 20));
+    close(fd);
+    ProgramRun r = run_program(korvexWithin(262144, {"-l", "large.xml"}), "", folder.path());
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(kBanner, r.out);
+    EXPECT_EQ("korvex: out of memory\n", r.err);
+    EXPECT_EQ("kept\n", folder.read("output.xml"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,47 @@ TEST(BlowfishDeathTest, AWrongCipherBlockEndsTheProcessWithAMessage) {
 
 TEST(Blowfish, TheStoredBlockPassesTheSelfCheck) {
     blowfishSelfCheckedRounds(100, blowfish_expected_block);
+}
+
+}  // namespace
+
+namespace {
+
+// Blowfish whose slots wait for each other and then all fail the self-check
+// at the same moment.
+class FailingTogether : public Blowfish {
+  public:
+    using Blowfish::Blowfish;
+    void reset() override {
+        Blowfish::reset();
+        waiting = 4;
+    }
+    void worker(int) override {
+        const uint32_t wrong[2] = {blowfish_expected_block[0], blowfish_expected_block[1] ^ 1};
+        --waiting;
+        while (waiting > 0) {
+        }
+        blowfishSelfCheckedRounds(1, wrong);
+    }
+
+  private:
+    std::atomic<int> waiting{0};
+};
+
+// Four slots on a four-processor machine; never returns.
+void runFailingTogether() {
+    ScopedFakeMachine machine(4);
+    Benchmark::Parameters p{101, true, false};
+    FailingTogether b(&p, 1);
+    b.run();
+}
+
+TEST(BlowfishDeathTest, FourSlotsFailingTogetherPrintOneLineAndEndOnce) {
+    for (int round = 0; round < 20; ++round) {
+        EXPECT_EXIT(runFailingTogether(), ::testing::ExitedWithCode(1),
+                    "^korvex: Blowfish self-check failed\\.\n$")
+            << "round " << round;
+    }
 }
 
 }  // namespace

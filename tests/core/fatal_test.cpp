@@ -2,7 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 TEST(FatalDeathTest, WritesTheMessageAfterTheProgramNameAndExitsWithOne) {
     EXPECT_EXIT(fatal("out of memory (12 bytes)"), testing::ExitedWithCode(1),
                 "^korvex: out of memory \\(12 bytes\\)\n$");
+}
+
+// The test programs install the program's new-handler as korvex does.
+TEST(FatalDeathTest, AFailedNewEndsThroughTheFatalPath) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator reports a failed allocation itself";
+#endif
+    // More than any address space holds, so the allocation fails everywhere.
+    volatile size_t bytes = static_cast<size_t>(-1) - 4095;
+    EXPECT_EXIT(
+        {
+            void* p = ::operator new(bytes);
+            ::operator delete(p);
+        },
+        testing::ExitedWithCode(1), "^korvex: out of memory\n$");
 }
