@@ -13,3 +13,14 @@ function(korvex_add_test)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()
+
+# korvex_add_tests(PREFIX prefix UNITS units... LIBS targets... [LABELS labels...])
+# One test program <prefix>_<unit>_test from <unit>_test.cpp for each unit,
+# linked with `targets`.
+function(korvex_add_tests)
+  cmake_parse_arguments(T "" "PREFIX" "UNITS;LIBS;LABELS" ${ARGN})
+  foreach(unit ${T_UNITS})
+    korvex_add_test(NAME ${T_PREFIX}_${unit}_test SOURCES ${unit}_test.cpp LIBS ${T_LIBS}
+                    LABELS ${T_LABELS})
+  endforeach()
+endfunction()
