@@ -19,13 +19,3 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/korvex/build_settings.h @ONLY)
 add_library(korvex_settings INTERFACE)
 target_include_directories(korvex_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
-
-# Loopback port of the result-browser double in the tests: a program that
-# links korvex_test_result_host (tests/support), such as a korvex built for
-# end-to-end tests, submits to "127.0.0.1:" and this port in place of
-# KORVEX_RESULT_HOST. Keep it below the system's range of ephemeral ports.
-set(KORVEX_TEST_RESULT_PORT "28361" CACHE STRING "Loopback port of the result-browser double of the tests")
-if(NOT KORVEX_TEST_RESULT_PORT MATCHES "^[0-9]+$" OR KORVEX_TEST_RESULT_PORT LESS 1
-   OR KORVEX_TEST_RESULT_PORT GREATER 65535)
-  message(FATAL_ERROR "KORVEX_TEST_RESULT_PORT must be a port number, not \"${KORVEX_TEST_RESULT_PORT}\"")
-endif()

@@ -1,4 +1,5 @@
-// Writes the stored Blowfish schedule: the standard expansion of our key over pi computed here.
+// Writes the stored Blowfish schedule (benchmark/data/blowfish_schedule.cpp): the standard
+// expansion of our key over pi computed here.
 #include <openssl/blowfish.h>
 
 #include <cstdint>
@@ -178,7 +179,7 @@ void writeWords(FILE* out, const uint32_t* words, int count, const char* indent)
 
 }  // namespace
 
-// Usage: korvex_make_blowfish_schedule benchmark/blowfish_schedule.cpp
+// Usage: korvex_make_blowfish_schedule benchmark/data/blowfish_schedule.cpp
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);

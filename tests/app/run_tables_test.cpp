@@ -149,15 +149,8 @@ TEST(RunTables, EveryTypeOfTheRunTablesIsInTheCatalogue) {
     EXPECT_EQ(benchmark_parameter_map.count(BenchmarkReferenceOnly), 0u);
 }
 
-// The catalogue's factory column is filled once the workloads are wired in;
-// until then there is nothing to compare.
 TEST(RunTables, EveryTypeOfTheRunTablesHasAFactorySharedByItsClass) {
     initialize_benchmark_section_data();
-    bool any = false;
-    for (const auto& entry : benchmark_parameter_map) {
-        if (Metadata::benchmark_factory(entry.first) != nullptr) any = true;
-    }
-    if (!any) GTEST_SKIP() << "the catalogue holds no factories yet";
     for (const auto& entry : benchmark_parameter_map) {
         EXPECT_NE(Metadata::benchmark_factory(entry.first), nullptr) << entry.first;
     }

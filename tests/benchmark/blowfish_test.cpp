@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "tests/support/fake_machine.h"
@@ -77,8 +78,14 @@ TEST(BlowfishDeathTest, AWrongCipherBlockEndsTheProcessWithAMessage) {
                 "^korvex: Blowfish self-check failed\\.\n$");
 }
 
-TEST(Blowfish, TheStoredBlockPassesTheSelfCheck) {
-    blowfishSelfCheckedRounds(100, blowfish_expected_block);
+// A failing self-check ends the process, so the passing one runs in a child.
+TEST(BlowfishDeathTest, TheStoredBlockPassesTheSelfCheck) {
+    EXPECT_EXIT(
+        {
+            blowfishSelfCheckedRounds(100, blowfish_expected_block);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

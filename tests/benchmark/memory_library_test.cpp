@@ -20,6 +20,18 @@ class Probe : public MemoryLibrary {
             destination[slot][i] = 0xA5;
         }
     }
+    // The value of `slots` buffers of `bytes` each, without allocating them;
+    // the object's own buffers are left as they are.
+    double valueFor(int slots, uint32_t bytes, double seconds) {
+        const int ownSlots = threads;
+        const uint32_t ownSize = size;
+        threads = slots;
+        size = bytes;
+        const double value = computeResult(seconds);
+        threads = ownSlots;
+        size = ownSize;
+        return value;
+    }
 };
 
 TEST(MemoryLibrary, CopyLeavesTheDestinationEqualToTheSource) {
@@ -56,25 +68,21 @@ TEST(MemoryLibrary, CreditsSlotsTimesSizeIn32Bits) {
     EXPECT_EQ(BenchmarkUnitBytesPerSecond, m.units());
 }
 
-// 64 slots of the factory's 64 MiB credit 2^32 bytes, which wraps to 0. The
-// buffers are reserved but never touched, which only a 64-bit address space
-// can hold; AddressSanitizer would write the shadow of all 8 GiB.
+// The factory's buffers are 64 MiB; 64 slots of them credit 2^32 bytes, which
+// wraps to 0. The slot counts are set on a small object: the buffers of 64
+// slots would take 8 GiB.
 TEST(MemoryLibrary, SixtyFourSlotsOfTheFactorySizeWrapToZero) {
-    if (sizeof(void*) < 8) GTEST_SKIP() << "needs 8 GiB of address space";
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "reserving 8 GiB under AddressSanitizer takes too long";
-#endif
+    Benchmark::Parameters single{BenchmarkStdlibCopy, false, false};
+    Benchmark* factoryMade = MemoryLibrary::factory(&single);
+    EXPECT_EQ(67108864.0, factoryMade->computeResult(1.0));
+    delete factoryMade;
+
     struct Case {
-        unsigned long long slots;
+        int slots;
         double value;
-    } const cases[] = {{64, 0.0}, {65, 67108864.0}};
-    for (const Case& c : cases) {
-        ScopedFakeMachine machine(c.slots);
-        Benchmark::Parameters p{BenchmarkStdlibCopy, true, false};
-        Benchmark* m = MemoryLibrary::factory(&p);
-        EXPECT_EQ(c.value, m->computeResult(1.0)) << c.slots;
-        delete m;
-    }
+    } const cases[] = {{63, 4227858432.0}, {64, 0.0}, {65, 67108864.0}};
+    Probe m(&single, 1);
+    for (const Case& c : cases) EXPECT_EQ(c.value, m.valueFor(c.slots, 67108864, 1.0)) << c.slots;
 }
 
 TEST(MemoryLibrary, EightTimedRunsOfCopy) {

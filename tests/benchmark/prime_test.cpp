@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -499,20 +500,26 @@ std::string regexQuoted(const std::string& text) {
     return out;
 }
 
-TEST(PrimeBalance, AcceptsEveryWordAtItsLimits) {
-    Engine e(kExponent, kWords);
-    for (double sign : {1.0, -1.0}) {
-        for (int j = 0; j < kWords; ++j)
-            e.x[j] = sign * (placeWidth(kExponent, kWords, j) == 9 ? 256 : 128);
-        check_balanced(e.x.data(), kWords, &e.ctx);
-    }
-    Engine small(521, 64);
-    for (double w0 : {256.0, -256.0}) {
-        for (double w1 : {128.0, -128.0}) {
-            small.x = wordsOf({{0, w0}, {1, w1}}, 64);
-            check_balanced(small.x.data(), 64, &small.ctx);
-        }
-    }
+// A failing check aborts the process, so the passing ones run in a child.
+TEST(PrimeBalanceDeathTest, AcceptsEveryWordAtItsLimits) {
+    EXPECT_EXIT(
+        {
+            Engine e(kExponent, kWords);
+            for (double sign : {1.0, -1.0}) {
+                for (int j = 0; j < kWords; ++j)
+                    e.x[j] = sign * (placeWidth(kExponent, kWords, j) == 9 ? 256 : 128);
+                check_balanced(e.x.data(), kWords, &e.ctx);
+            }
+            Engine small(521, 64);
+            for (double w0 : {256.0, -256.0}) {
+                for (double w1 : {128.0, -128.0}) {
+                    small.x = wordsOf({{0, w0}, {1, w1}}, 64);
+                    check_balanced(small.x.data(), 64, &small.ctx);
+                }
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PrimeBalanceDeathTest, AnUnbalancedWordFailsTheAssertion) {
