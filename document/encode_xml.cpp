@@ -10,10 +10,20 @@ std::string encodeXML(std::string text) {
     return text;
 }
 
+// Builds the result in one pass: replacing in place would move the rest of
+// the text once per occurrence, quadratic in a saved document's long values.
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos)) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+    size_t pos = text.find(from);
+    if (pos == std::string::npos) return;
+    std::string replaced;
+    replaced.reserve(text.size());
+    size_t start = 0;
+    for (; pos != std::string::npos; pos = text.find(from, start)) {
+        replaced.append(text, start, pos - start);
+        replaced += to;
+        start = pos + from.size();
     }
+    replaced.append(text, start, std::string::npos);
+    text.swap(replaced);
 }

@@ -40,4 +40,15 @@ TEST(ReplaceAll, ReplacesEachOriginalOccurrenceOnce) {
     }
 }
 
+// A value of four million quotes (a saved document may carry one) is escaped
+// in one pass, in well under a second; replaced in place, it took minutes,
+// past the test's time limit.
+TEST(ReplaceAll, FourMillionOccurrencesInOnePass) {
+    std::string text(4000000, '"');
+    replace_all(text, "\"", "&quot;");
+    EXPECT_EQ(text.size(), 24000000u);
+    EXPECT_EQ(text.substr(0, 12), "&quot;&quot;");
+    EXPECT_EQ(text.find_first_not_of("&quot;"), std::string::npos);
+}
+
 }  // namespace
