@@ -15,7 +15,7 @@ void* thread_func(void* argument) {
 }  // namespace
 
 Thread::Thread(Worker* worker) : worker(worker), thread(), started(false) {
-    int error = pthread_create(&thread, nullptr, thread_func, worker);
+    int error = pthread_create(&thread, nullptr, thread_func, this->worker);
     if (error != 0) {
         // A run with a missing thread would measure the wrong amount of work.
         char message[128];
