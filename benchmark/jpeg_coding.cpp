@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/fatal.h"
+
 static_assert(JPEG_LIB_VERSION == 62, "the coding functions are written for libjpeg 6.2");
 static_assert(JWRN_JPEG_EOF == 120, "libjpeg's end-of-data warning has moved");
 
@@ -11,6 +13,18 @@ namespace jpegmem {
 namespace {
 
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+// libjpeg's own report of a fatal error: its message, then the object released,
+// as its standard error manager does.
+void reportJpegError(void* context) {
+    j_common_ptr cinfo = static_cast<j_common_ptr>(context);
+    (*cinfo->err->output_message)(cinfo);
+    jpeg_destroy(cinfo);
+}
+
+// The standard manager's end of a fatal error, through the fatal path so that
+// coding calls failing on several threads at once end the process once.
+void endOnJpegError(j_common_ptr cinfo) { fatalWithReport(reportJpegError, cinfo); }
 
 void mem_init_source(j_decompress_ptr cinfo) { cinfo->src->bytes_in_buffer = 0; }
 
@@ -118,6 +132,7 @@ bool jpegDecompress(const Image* input, Image* output) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
+    jerr.error_exit = jpegmem::endOnJpegError;
     jpeg_CreateDecompress(&cinfo, 62, sizeof cinfo);
     jpegmem::jpeg_mem_src(&cinfo, input->size, input->data);
 
@@ -152,6 +167,7 @@ bool jpegCompress(const Image* input, Image* output) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
+    jerr.error_exit = jpegmem::endOnJpegError;
     jpeg_CreateCompress(&cinfo, 62, sizeof cinfo);
     jpegmem::jpeg_mem_dest(&cinfo, output->size, output->data);
 

@@ -43,17 +43,21 @@ void writeLine(const char* message) {
 
 [[noreturn]] void outOfMemory() { fatal("out of memory"); }
 
+void reportLine(void* message) { writeLine(static_cast<const char*>(message)); }
+
 }  // namespace
 
-void fatal(const char* message) {
+void fatalWithReport(void (*report)(void* context), void* context) {
     if (entered.exchange(true)) {
         // Another thread is ending the process.
         for (;;) pause();
     }
     std::fflush(stdout);
-    writeLine(message);
+    report(context);
     std::_Exit(1);
 }
+
+void fatal(const char* message) { fatalWithReport(reportLine, const_cast<char*>(message)); }
 
 void fatal(const std::string& message) { fatal(message.c_str()); }
 

@@ -15,6 +15,11 @@
 [[noreturn]] void fatal(const char* message);
 [[noreturn]] void fatal(const std::string& message);
 
+// The fatal path for a library that reports its own failures: the first
+// caller runs `report(context)` in place of the "korvex: " line and ends the
+// process with status 1, under the same once-only rule as fatal.
+[[noreturn]] void fatalWithReport(void (*report)(void* context), void* context);
+
 // fatal with "out of memory (N bytes)" for a request of `bytes` that could not
 // be met; the text is built without allocating.
 [[noreturn]] void fatalOutOfMemory(unsigned long long bytes);

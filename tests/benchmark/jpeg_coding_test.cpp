@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "benchmark/embedded_inputs.h"
@@ -167,6 +169,33 @@ TEST(JpegDecompress, AnEmptyOrForeignStreamEndsTheProcessWithLibjpegsMessage) {
             jpegDecompress(&stream.image, &output);
         },
         testing::ExitedWithCode(1), "Not a JPEG file");
+}
+
+// Four threads that meet a foreign stream at the same moment: libjpeg's
+// message once, and the process ends once.
+void decodeForeignStreamOnFourThreads() {
+    static const uint8_t text[] = "not a picture at all";
+    std::atomic<int> waiting{4};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&waiting] {
+            --waiting;
+            while (waiting.load() > 0) {
+            }
+            Image output;
+            Stream stream(text, sizeof text);
+            jpegDecompress(&stream.image, &output);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+}
+
+TEST(JpegDecompressDeathTest, FourThreadsFailingTogetherPrintOneLineAndEndOnce) {
+    for (int round = 0; round < 20; ++round) {
+        EXPECT_EXIT(decodeForeignStreamOnFourThreads(), testing::ExitedWithCode(1),
+                    "^Not a JPEG file: starts with 0x6e 0x6f\n$")
+            << "round " << round;
+    }
 }
 
 TEST(JpegDecompress, AGreyscaleStreamComesOutAsRgb) {
