@@ -7,10 +7,7 @@
 #include "document/doc_metric.h"
 #include "document/doc_result.h"
 #include "document/doc_section.h"
-
-// Every bit of a 64-bit metric value set: the machine description's answer
-// for a fact it does not know.
-const unsigned long long kAllOnes = 18446744073709551615ull;
+#include "tests/support/all_ones.h"
 
 // New document nodes with their fields set; the caller (or the list it is
 // appended to) owns them. Percents follow the driver's rule: score / 100,

@@ -4,11 +4,7 @@
 
 #include <string>
 
-namespace {
-
-const unsigned long long kAllOnes = 18446744073709551615ull;
-
-}  // namespace
+#include "tests/support/all_ones.h"
 
 TEST(BaseSystem, TextDefaults) {
     BaseSystem s;

@@ -12,6 +12,7 @@
 
 #include "system/kstat.h"
 #include "system/system_factory.h"
+#include "tests/support/all_ones.h"
 #include "tests/support/fixture_root.h"
 #include "tests/support/scoped_kstat_chain.h"
 
@@ -19,8 +20,6 @@ using platform::KstatRecord;
 using platform::KstatValue;
 
 namespace {
-
-const unsigned long long kAllOnes = 18446744073709551615ull;
 
 KstatValue text_value(const char* name, const char* text) {
     KstatValue v;
