@@ -75,10 +75,10 @@ void write_child(std::ostream& out, DocNode* node, const DocChild& row) {
 void read_attribute(DocNode* node, const DocAttribute& row, const char* text) {
     switch (row.type) {
         case DOC_ATTRIBUTE_BOOL:
-            field_at<bool>(node, row.offset) = doc_read_int32(text) != 0;
+            field_at<bool>(node, row.offset) = read_int32(text) != 0;
             break;
         case DOC_ATTRIBUTE_INT32:
-            field_at<int32_t>(node, row.offset) = doc_read_int32(text);
+            field_at<int32_t>(node, row.offset) = read_int32(text);
             break;
         case DOC_ATTRIBUTE_UINT64:
             field_at<uint64_t>(node, row.offset) = doc_read_uint64(text);
@@ -107,7 +107,7 @@ void read_child(DocNode* node, const DocChild& row, xmlNode* element) {
     switch (row.type) {
         case DOC_CHILD_INT32:
             field_at<int32_t>(node, row.offset) =
-                doc_read_int32(XmlText(element->doc, element->children).c_str());
+                read_int32(XmlText(element->doc, element->children).c_str());
             break;
         case DOC_CHILD_DOUBLE:
             field_at<double>(node, row.offset) =

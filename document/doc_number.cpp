@@ -8,13 +8,6 @@ void doc_write_double(std::ostream& out, double value) {
     out << std::fixed << std::setprecision(1) << value;
 }
 
-int32_t doc_read_int32(const char* text) {
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value < INT32_MIN) return INT32_MIN;
-    if (value > INT32_MAX) return INT32_MAX;
-    return int32_t(value);
-}
-
 uint64_t doc_read_uint64(const char* text) {
     const char* p = text;
     while (std::isspace(static_cast<unsigned char>(*p))) ++p;

@@ -10,10 +10,8 @@
 void doc_write_double(std::ostream& out, double value);
 
 // The readers skip leading white space, take an optional sign and stop at
-// the first character that does not fit; no digits at all give 0.
-
-// Decimal integer; text beyond the 32-bit range is clamped to it.
-int32_t doc_read_int32(const char* text);
+// the first character that does not fit; no digits at all give 0. 32-bit
+// integers are read by read_int32 (core/string_utils), the same way.
 // Negative text reads as its signed 64-bit value (clamped) stored bit for
 // bit; other text reads as an unsigned 64-bit value (clamped), so that every
 // value the writer produces reads back unchanged.
