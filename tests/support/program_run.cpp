@@ -66,7 +66,8 @@ ProgramRun run_program(const std::vector<std::string>& command, const std::strin
         int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (input_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(directory.c_str()) != 0) _exit(126);
         signal(SIGXFSZ, setup.ignore_file_size_signal ? SIG_IGN : SIG_DFL);
-        if (!limit(RLIMIT_FSIZE, setup.file_size_limit) || !limit(RLIMIT_CPU, setup.cpu_seconds))
+        if (!limit(RLIMIT_FSIZE, setup.file_size_limit) || !limit(RLIMIT_CPU, setup.cpu_seconds) ||
+            !limit(RLIMIT_AS, setup.address_space_limit))
             _exit(126);
         dup2(input_fd, STDIN_FILENO);
         dup2(out_fd, STDOUT_FILENO);
@@ -85,14 +86,6 @@ ProgramRun run_program(const std::vector<std::string>& command, const std::strin
     if (setup.out_file.empty()) run.out = read_file(out);
     run.err = read_file(err);
     return run;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
 }
 
 ScratchFolder::ScratchFolder() {

@@ -25,6 +25,7 @@ struct ProgramSetup {
     // the captured standard error too.
     long long file_size_limit = -1;  // bytes
     long long cpu_seconds = -1;
+    long long address_space_limit = -1;  // bytes
     // SIGXFSZ ignored, so that a write beyond the size limit fails with EFBIG;
     // otherwise the signal is at its default and ends the child.
     bool ignore_file_size_signal = false;
@@ -32,10 +33,6 @@ struct ProgramSetup {
 
 ProgramRun run_program(const std::vector<std::string>& command, const std::string& input,
                        const std::string& directory, const ProgramSetup& setup);
-
-// The lines of a text, without their line ends; a last line without one
-// counts too.
-std::vector<std::string> lines_of(const std::string& text);
 
 // A new empty folder below the system's temporary folder, removed with its
 // contents when the object goes. A folder that cannot be made fails the test.
