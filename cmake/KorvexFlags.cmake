@@ -22,12 +22,6 @@ option(KORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 if(KORVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # GCC's flow analysis under AddressSanitizer reports uninitialised members
-  # inside libstdc++'s <regex> that the plain builds do not see; the warning
-  # stays, but only the plain builds make it an error.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-error=maybe-uninitialized)
-  endif()
 endif()
 
 option(KORVEX_TSAN "Build with ThreadSanitizer" OFF)

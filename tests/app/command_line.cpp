@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,7 +42,14 @@ ProgramRun run(const ScratchFolder& folder, const std::vector<std::string>& args
 
 // Emulators may add a line of their own after the program's last words.
 std::string program_err(const ProgramRun& run) {
-    return std::regex_replace(run.err, std::regex("qemu: [^\n]*\n"), "");
+    std::string err;
+    for (size_t start = 0; start < run.err.size();) {
+        size_t end = run.err.find('\n', start);
+        end = end == std::string::npos ? run.err.size() : end + 1;
+        if (run.err.compare(start, 6, "qemu: ") != 0) err.append(run.err, start, end - start);
+        start = end;
+    }
+    return err;
 }
 
 }  // namespace
@@ -291,13 +297,11 @@ bool canLimitMemory() {
 #endif
 }
 
-// The korvex program with its address space limited to `kib` KiB.
-std::vector<std::string> korvexWithin(int kib, const std::vector<std::string>& args) {
-    std::vector<std::string> command = {
-        "/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"",
-        KORVEX_PROGRAM};
-    command.insert(command.end(), args.begin(), args.end());
-    return command;
+// A run whose address space is limited to `bytes`.
+ProgramSetup within(long long bytes) {
+    ProgramSetup setup;
+    setup.address_space_limit = bytes;
+    return setup;
 }
 
 }  // namespace
@@ -316,8 +320,9 @@ TEST(CommandLine, ADocumentLongerThanTheReaderTakesFailsUnread) {
     close(fd);
     if (!made) GTEST_SKIP() << "the file system holds no file of 2 GiB";
     const std::vector<std::string> args = {"-q", "-l", "sparse.xml"};
-    ProgramRun r = canLimitMemory() ? run_program(korvexWithin(524288, args), "", folder.path())
-                                    : run(folder, args);
+    ProgramRun r = canLimitMemory()
+                       ? run_program(korvex(args), "", folder.path(), within(512 << 20))
+                       : run(folder, args);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("korvex: cannot load \"sparse.xml\".\n", program_err(r));
     EXPECT_EQ("kept\n", folder.read("output.xml"));
@@ -333,7 +338,7 @@ TEST(CommandLine, AnAllocationThatFailsEndsWithTheOutOfMemoryMessage) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(0, ftruncate64(fd, off64_t(768) << 20));
     close(fd);
-    ProgramRun r = run_program(korvexWithin(262144, {"-l", "large.xml"}), "", folder.path());
+    ProgramRun r = run_program(korvex({"-l", "large.xml"}), "", folder.path(), within(256 << 20));
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(kBanner, r.out);
     EXPECT_EQ("korvex: out of memory\n", r.err);
