@@ -59,8 +59,6 @@ void fatalWithReport(void (*report)(void* context), void* context) {
 
 void fatal(const char* message) { fatalWithReport(reportLine, const_cast<char*>(message)); }
 
-void fatal(const std::string& message) { fatal(message.c_str()); }
-
 void fatalOutOfMemory(unsigned long long bytes) {
     char message[64];
     std::snprintf(message, sizeof message, "out of memory (%llu bytes)", bytes);

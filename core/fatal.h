@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // The one way the program gives up: writes "korvex: " and the message on the
 // standard error stream and ends the process with status 1. For platform
 // calls that must not fail and for faults the user must see; programming
@@ -13,7 +11,6 @@
 // same time waits and never returns. Nothing on the way allocates, so it also
 // serves a failed allocation.
 [[noreturn]] void fatal(const char* message);
-[[noreturn]] void fatal(const std::string& message);
 
 // The fatal path for a library that reports its own failures: the first
 // caller runs `report(context)` in place of the "korvex: " line and ends the
