@@ -11,11 +11,13 @@ inline uint32_t roundFunction(uint32_t x) {
            k.s[3][x & 0xFF];
 }
 
-// The rounds in pairs, so that the halves never change places.
+// The rounds in pairs, so that the halves never change places; unrolled so
+// that every subkey index is a constant.
 inline void encipher(uint32_t& left, uint32_t& right) {
     const uint32_t* p = blowfish_schedule.p;
     uint32_t l = left;
     uint32_t r = right;
+#pragma GCC unroll 8
     for (int i = 0; i < 16; i += 2) {
         l ^= p[i];
         r ^= roundFunction(l);
@@ -30,6 +32,7 @@ inline void decipher(uint32_t& left, uint32_t& right) {
     const uint32_t* p = blowfish_schedule.p;
     uint32_t l = left;
     uint32_t r = right;
+#pragma GCC unroll 8
     for (int i = 17; i > 1; i -= 2) {
         l ^= p[i];
         r ^= roundFunction(l);
