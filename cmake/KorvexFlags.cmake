@@ -13,6 +13,10 @@ endif()
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_compile_options(-msse2 -mfpmath=sse)
+  # 64-bit file offsets and inode numbers, as in the 64-bit build: without
+  # them stat and open fail on files past 2 GiB and on file systems with
+  # 64-bit inode numbers.
+  add_compile_definitions(_FILE_OFFSET_BITS=64)
   set(KORVEX_BITS 32)
 else()
   set(KORVEX_BITS 64)
