@@ -144,8 +144,11 @@ void cannotWrite(const std::string& file) {
 }
 
 // Replaces the file with the XML text and one newline; false, with the old
-// file kept, when it cannot be written whole.
+// file kept, when it cannot be written whole. The report goes out first: the
+// file may be standard output, where the document follows it.
 bool writeDocument(const std::string& file, const std::string& xml) {
+    std::cout.flush();
+    std::fflush(stdout);
     return replaceFile(file, xml + '\n');
 }
 

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 
-// Links followed before the path counts as a loop, as the kernel counts them.
-const int kMaxLinks = 40;
 // Names tried for the new file before giving up.
 const int kMaxAttempts = 100;
 
@@ -34,30 +34,27 @@ class FileSizeSignalIgnored {
     bool restore = false;
 };
 
-// The folder part of a path with its last "/", or "" for a bare name.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path with every symbolic link at its end followed; "" for a loop or a
-// link that cannot be read. A path that does not exist comes back as it is.
-std::string followLinks(std::string path) {
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        char target[PATH_MAX];
-        const ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length < 0) return errno == EINVAL || errno == ENOENT ? path : std::string();
-        if (size_t(length) == sizeof target) return std::string();
-        const std::string link(target, size_t(length));
-        path = link[0] == '/' ? link : folderOf(path) + link;
+// Holds the signals that end the program for its lifetime; one that comes
+// meanwhile is delivered when it ends, so that an interrupt never falls
+// between making a new file and renaming or removing it.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+        restore = pthread_sigmask(SIG_BLOCK, &ending, &saved) == 0;
     }
-    return std::string();
-}
+    ~EndingSignalsHeld() {
+        if (restore) pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved;
+    bool restore = false;
+};
 
 bool writeAll(int fd, const std::string& text) {
     const char* data = text.data();
@@ -72,43 +69,167 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// Opens a new file next to `path` whose name no other file has, and stores
-// its name in `temporary`; -1 when none can be made.
-int createNextTo(const std::string& path, std::string* temporary) {
-    const std::string stem = folderOf(path) + "." + nameOf(path) + "." + std::to_string(getpid());
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Standard output or standard error where it is the open file `file` (and
+// not `fd` itself, which may have taken a closed stream's number); else -1.
+int standardStreamOf(int fd, const struct stat& file) {
+    for (int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat info;
+        if (stream != fd && fstat(stream, &info) == 0 && sameFile(info, file)) return stream;
+    }
+    return -1;
+}
+
+// Where the kernel opened a file: its folder, open, and its name there.
+struct Place {
+    Place() = default;
+    ~Place() {
+        if (folder >= 0) close(folder);
+    }
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+
+    int folder = -1;
+    std::string name;
+};
+
+// Finds the folder and name of the open file `fd` from the kernel's own
+// record of it, not by reading links; false where that record cannot be
+// read or its name no longer leads to the same file.
+bool placeOf(int fd, const struct stat& file, Place* place) {
+    char record[32];
+    std::snprintf(record, sizeof record, "/proc/self/fd/%d", fd);
+    char path[PATH_MAX];
+    const ssize_t length = readlink(record, path, sizeof path);
+    if (length <= 0 || size_t(length) == sizeof path || path[0] != '/') return false;
+    const std::string whole(path, size_t(length));
+    const size_t slash = whole.rfind('/');
+    const std::string folder = slash == 0 ? std::string("/") : whole.substr(0, slash);
+    place->name = whole.substr(slash + 1);
+    place->folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat there;
+    return place->folder >= 0 && !place->name.empty() &&
+           fstatat(place->folder, place->name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(there, file);
+}
+
+// Opens a new file with a short name of its own in `folder` and stores that
+// name; -1 when none can be made.
+int createIn(int folder, std::string* name) {
+    const std::string stem = ".korvex-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        *temporary = stem + "." + std::to_string(attempt);
-        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *name = stem + std::to_string(attempt);
+        const int fd =
+            openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-// Devices and pipes are written as they are; they cannot be renamed over.
-bool writeInPlace(const std::string& path, const std::string& text) {
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = writeAll(fd, text);
-    return close(fd) == 0 && written;
+// Gives the new file `fd` the owner, group and mode of `old`; false when it
+// cannot carry them all.
+bool carries(int fd, const struct stat& old) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return false;
+    if ((info.st_uid != old.st_uid || info.st_gid != old.st_gid) &&
+        fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    // After the owner: a change of owner may clear the set-id bits.
+    return fchmod(fd, old.st_mode & 07777) == 0 && fstat(fd, &info) == 0 &&
+           info.st_uid == old.st_uid && info.st_gid == old.st_gid &&
+           (info.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+enum class Renamed { done, failed, notPossible };
+
+// Writes `text` to a new file beside the regular file `fd` (one link, `old`
+// its status) and renames it over it. notPossible where that would change
+// more than the text: other links, an owner or mode the new file cannot
+// carry, a folder that allows no new file, a rename the system refuses for
+// the place (a mount point, another file system). failed when the new file
+// cannot be written whole; the old file then stays as it was.
+Renamed renameOver(int fd, const struct stat& old, const std::string& text) {
+    Place place;
+    if (old.st_nlink != 1 || !placeOf(fd, old, &place)) return Renamed::notPossible;
+    EndingSignalsHeld held;
+    std::string name;
+    const int fresh = createIn(place.folder, &name);
+    if (fresh < 0) return Renamed::notPossible;
+    Renamed outcome = Renamed::notPossible;
+    if (carries(fresh, old)) {
+        outcome = writeAll(fresh, text) && fsync(fresh) == 0 ? Renamed::done : Renamed::failed;
+    }
+    if (close(fresh) != 0 && outcome == Renamed::done) outcome = Renamed::failed;
+    if (outcome == Renamed::done &&
+        renameat(place.folder, name.c_str(), place.folder, place.name.c_str()) != 0) {
+        outcome = errno == EBUSY || errno == EXDEV ? Renamed::notPossible : Renamed::failed;
+    }
+    if (outcome != Renamed::done) unlinkat(place.folder, name.c_str(), 0);
+    return outcome;
+}
+
+// Writes a file this call created and ends its descriptor. On failure the
+// file is removed, by the name the kernel knows it by, or by `path` where
+// that names the file itself.
+bool writeCreated(int fd, const std::string& path, const std::string& text) {
+    bool written = writeAll(fd, text) && fsync(fd) == 0;
+    struct stat file;
+    Place place;
+    const bool known = fstat(fd, &file) == 0;
+    const bool placed = known && placeOf(fd, file, &place);
+    written = close(fd) == 0 && written;
+    if (written || !known) return written;
+    struct stat named;
+    if (placed) {
+        unlinkat(place.folder, place.name.c_str(), 0);
+    } else if (lstat(path.c_str(), &named) == 0 && sameFile(named, file)) {
+        unlink(path.c_str());
+    }
+    return false;
+}
+
+// In place, cut and then written, as the shell's redirection writes.
+bool writeFromStart(int fd, const std::string& text) {
+    return ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, text);
+}
+
+// The file already open as `fd`, its status `file`.
+bool writeOpened(int fd, const struct stat& file, const std::string& text) {
+    const int stream = standardStreamOf(fd, file);
+    if (stream >= 0) return writeAll(stream, text);
+    if (!S_ISREG(file.st_mode)) return writeAll(fd, text);
+    const Renamed renamed = renameOver(fd, file, text);
+    return renamed == Renamed::done || (renamed == Renamed::notPossible && writeFromStart(fd, text));
 }
 
 }  // namespace
 
 bool replaceFile(const std::string& path, const std::string& text) {
     FileSizeSignalIgnored ignored;
-    struct stat oldFile;
-    const bool exists = stat(path.c_str(), &oldFile) == 0;
-    if (exists && !S_ISREG(oldFile.st_mode)) return writeInPlace(path, text);
-
-    const std::string target = followLinks(path);
-    if (target.empty()) return false;
-    std::string temporary;
-    const int fd = createNextTo(target, &temporary);
+    // Opened as the shell's redirection opens it, through its links and with
+    // the kernel's checks, but not cut.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY;
+    {
+        EndingSignalsHeld held;
+        const int fd = open(path.c_str(), flags | O_EXCL, 0666);
+        if (fd >= 0) return writeCreated(fd, path, text);
+        if (errno != EEXIST) return false;
+    }
+    // Something has the name: a file, or a link that may lead to no file yet
+    // and then creates one. That open never waits, should a pipe appear.
+    struct stat target;
+    if (stat(path.c_str(), &target) != 0 && errno == ENOENT) {
+        EndingSignalsHeld held;
+        const int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
+        return fd >= 0 && writeCreated(fd, path, text);
+    }
+    const int fd = open(path.c_str(), flags, 0666);
     if (fd < 0) return false;
-    bool written = (!exists || fchmod(fd, oldFile.st_mode & 07777) == 0) && writeAll(fd, text) &&
-                   fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    written = written && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) unlink(temporary.c_str());
-    return written;
+    struct stat file;
+    const bool written = fstat(fd, &file) == 0 && writeOpened(fd, file, text);
+    return close(fd) == 0 && written;
 }

@@ -1,16 +1,28 @@
-// Replaces a file's contents whole, so that a write that fails half-way (a
-// full disk, a file-size limit) never leaves a cut file behind.
+// Writes a result file so that nothing is lost: the old text stays whole when
+// the new one cannot be written, and what shares the file (standard output,
+// other links, its owner, a mount) keeps it.
 #pragma once
 
 #include <string>
 
-// Writes `text` to a new file in the folder of `path` and renames it over
-// `path` once every byte is written and synced. On failure the new file is
-// removed, the old file stays as it was, and the answer is false.
+// Writes `text` to the file `path`, which is opened as the shell's `>` opens
+// it: through its links, with the kernel's permission checks, created when
+// missing. What that open refuses is a failure with nothing changed. Then:
 //
-// A symbolic link at `path` keeps pointing where it did: the file it leads to
-// is the one replaced. An existing file keeps its permission bits. A path
-// that names no regular file (a device, a pipe) is written in place.
+// - the open file behind standard output or standard error: written through
+//   that stream, after what it already holds;
+// - anything but a regular file (a terminal, a pipe, a device): written as
+//   opened;
+// - a regular file that a new file can stand in for unchanged but for its
+//   text (one link, an owner, group and mode the new file can carry, a
+//   folder that allows a new file and a rename over the old one): a new file
+//   beside it is written, synced and renamed over it; on failure the new file
+//   is removed and the old one stays byte for byte;
+// - any other regular file: cut and written in place;
+// - a file that did not exist: written as created, and removed on failure.
+//
 // SIGXFSZ is ignored while writing, so that a size limit fails the write
-// rather than ending the process with the new file left over.
+// rather than ending the process. The signals that end the program (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT) are held while a file of this call's making is
+// unfinished. The answer is false when the text was not written whole.
 bool replaceFile(const std::string& path, const std::string& text);

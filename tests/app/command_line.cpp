@@ -104,18 +104,24 @@ TEST(CommandLine, OneBenchmarkTypeRunsBothItsParameterSets) {
                             r.out));
 }
 
+namespace {
+
+// What -l shows of the example document.
+const std::string kSavedReport =
+    "System Information\n"
+    "  Logical Processors:        8\n"
+    "\n"
+    "Integer\n"
+    "  Blowfish\n"
+    "    single-threaded scalar    1000 ||||\n"
+    "\n"
+    "Integer Score:                1000 ||||\n"
+    "\n"
+    "Overall Korvex Score:          350 |\n";
+
+}  // namespace
+
 TEST(CommandLine, SavedDocumentIsShownAndRewrittenWithAFreshChecksum) {
-    const std::string report =
-        "System Information\n"
-        "  Logical Processors:        8\n"
-        "\n"
-        "Integer\n"
-        "  Blowfish\n"
-        "    single-threaded scalar    1000 ||||\n"
-        "\n"
-        "Integer Score:                1000 ||||\n"
-        "\n"
-        "Overall Korvex Score:          350 |\n";
     ScratchFolder folder;
     folder.write("saved.xml", example_xml("00000000000000000000000000000000"));
     for (bool quiet : {false, true}) {
@@ -124,7 +130,7 @@ TEST(CommandLine, SavedDocumentIsShownAndRewrittenWithAFreshChecksum) {
         ProgramRun r = run(folder, args);
         EXPECT_EQ(0, r.status);
         EXPECT_EQ("", program_err(r));
-        EXPECT_TRUE(lines_match((quiet ? "" : kBanner) + report, r.out)) << quiet;
+        EXPECT_TRUE(lines_match((quiet ? "" : kBanner) + kSavedReport, r.out)) << quiet;
         EXPECT_EQ(example_xml(kExampleChecksum) + "\n", folder.read("output.xml"));
         EXPECT_FALSE(folder.exists("other.xml"));
     }
@@ -242,6 +248,34 @@ TEST(CommandLine, OutputXmlBehindALinkIsReplacedWhereTheLinkPoints) {
     std::error_code error;
     EXPECT_EQ("kept.xml", std::filesystem::read_symlink(folder.file("output.xml"), error).string());
     EXPECT_EQ(example_xml(kExampleChecksum) + "\n", folder.read("kept.xml"));
+}
+
+// An output.xml that leads to standard output gets the document after the
+// report, in the file standard output writes, opened with `>>` or `>`:
+// nothing that file held is lost.
+TEST(CommandLine, OutputXmlLinkedToStandardOutputFollowsTheReport) {
+    const std::string document = example_xml(kExampleChecksum) + "\n";
+    for (bool append : {true, false}) {
+        SCOPED_TRACE(append ? ">>" : ">");
+        const std::string earlier = append ? "earlier\n" : "";
+        ScratchFolder folder;
+        ScratchFolder logs;
+        folder.write("saved.xml", example_xml(kExampleChecksum));
+        ASSERT_EQ(0, symlink("/dev/stdout", folder.file("output.xml").c_str()));
+        logs.write("log", earlier);
+        ProgramSetup setup;
+        setup.out_file = logs.file("log");
+        setup.out_append = append;
+        ProgramRun r = run_program(korvex({"-l", "saved.xml"}), "", folder.path(), setup);
+        EXPECT_EQ(0, r.status);
+        EXPECT_EQ("", program_err(r));
+        const std::string log = logs.read("log");
+        ASSERT_GE(log.size(), earlier.size() + document.size());
+        EXPECT_EQ(earlier, log.substr(0, earlier.size()));
+        const size_t report = log.size() - earlier.size() - document.size();
+        EXPECT_TRUE(lines_match(kBanner + kSavedReport, log.substr(earlier.size(), report)));
+        EXPECT_EQ(document, log.substr(log.size() - document.size()));
+    }
 }
 
 // A report that cannot be written is a failure on every road that prints;

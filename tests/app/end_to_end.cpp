@@ -194,13 +194,27 @@ TEST(EndToEnd, SubmittedRunPrintsBothAddressesThenTheWriteError) {
     EXPECT_EQ(4u, document.sections.size());
 }
 
-TEST(EndToEnd, EndOfInputAtThePromptSubmits) {
+// The -o file is standard output, appended to a log: the document follows
+// what the run printed, and what the log held stays.
+TEST(EndToEnd, EndOfInputAtThePromptSubmitsAndTheDocumentFollowsOnStandardOutput) {
     ResultBrowserDouble browser(KORVEX_TEST_RESULT_PORT);
     ASSERT_TRUE(browser.listening());
     browser.answer_with(DoubleAnswer::complete(200, "-5 12"));
     ScratchFolder folder;
-    ProgramRun r = korvex(folder, {"-q"});
+    folder.write("log", "earlier\n");
+    ProgramSetup setup;
+    setup.out_file = folder.file("log");
+    setup.out_append = true;
+    ProgramRun r =
+        run_program({KORVEX_E2E_PROGRAM, "-q", "-o", "/dev/stdout"}, "", folder.path(), setup);
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(std::string("\n") + kPrompt + success_text(-5, 12, KORVEX_TEST_RESULT_PORT), r.out);
-    EXPECT_EQ(1u, browser.submissions().size());
+    EXPECT_EQ("", r.err);
+    const std::string printed =
+        std::string("earlier\n\n") + kPrompt + success_text(-5, 12, KORVEX_TEST_RESULT_PORT);
+    const std::string log = folder.read("log");
+    ASSERT_GT(log.size(), printed.size());
+    EXPECT_EQ(printed, log.substr(0, printed.size()));
+    std::vector<Submission> got = browser.submissions();
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ(got[0].parts[0].contents + "\n", log.substr(printed.size()));
 }

@@ -61,8 +61,9 @@ ProgramRun run_program(const std::vector<std::string>& command, const std::strin
     }
     if (child == 0) {
         int input_fd = open(in.c_str(), O_RDONLY);
-        int out_fd = setup.out_file.empty() ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                            : open(out.c_str(), O_WRONLY);
+        int out_fd = setup.out_file.empty()
+                         ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                         : open(out.c_str(), setup.out_append ? O_WRONLY | O_APPEND : O_WRONLY);
         int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (input_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(directory.c_str()) != 0) _exit(126);
         signal(SIGXFSZ, setup.ignore_file_size_signal ? SIG_IGN : SIG_DFL);

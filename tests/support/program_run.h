@@ -21,6 +21,9 @@ struct ProgramSetup {
     // Standard output goes to this file (say "/dev/full") instead of being
     // captured; ProgramRun::out then stays empty.
     std::string out_file;
+    // out_file is appended to, as the shell's `>>` opens it; otherwise it is
+    // written from its start without being cut.
+    bool out_append = false;
     // Limits of the child where not negative. The file-size limit holds for
     // the captured standard error too.
     long long file_size_limit = -1;  // bytes
