@@ -76,7 +76,9 @@ DocKorvex* KorvexDriver::runBenchmarks(bool withMetrics, bool multithreadedOnly)
     }
     output->startKorvex(document);
 
-    // A small machine keeps the driving thread on processor 0 for the run.
+    // On a small machine the driving thread asks for processor 0 alone for the
+    // run and for its default set after it; on this platform ThreadAffinity
+    // changes nothing, so the thread runs where the system puts it.
     std::unique_ptr<ThreadAffinity> pinned;
     if (isSmallMachine(systemMetricInteger(SystemMetricLogicalProcessors))) {
         pinned.reset(new ThreadAffinity);

@@ -14,6 +14,10 @@ namespace {
 
 std::atomic<bool> entered(false);
 
+// Set on a thread once it is on the fatal path: a second entry there means
+// its own line or report failed (ran out of memory, faulted into fatal).
+thread_local bool enteredHere = false;
+
 // Writes the pieces as one line, going on after a short write.
 void writeLine(const char* message) {
     char prefix[] = "korvex: ";
@@ -48,6 +52,9 @@ void reportLine(void* message) { writeLine(static_cast<const char*>(message)); }
 }  // namespace
 
 void fatalWithReport(void (*report)(void* context), void* context) {
+    // Waiting would wait on this thread itself.
+    if (enteredHere) std::_Exit(1);
+    enteredHere = true;
     if (entered.exchange(true)) {
         // Another thread is ending the process.
         for (;;) pause();

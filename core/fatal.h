@@ -8,8 +8,10 @@
 // It runs once: the first caller flushes standard output, writes its line
 // and ends the process without running exit handlers or static destructors
 // (other threads may still be using them); a caller on another thread at the
-// same time waits and never returns. Nothing on the way allocates, so it also
-// serves a failed allocation.
+// same time waits and never returns. A thread that enters a second time, its
+// own line or report having failed into fatal again, ends the process at once
+// with status 1 and writes nothing more. Nothing on the way allocates, so it
+// also serves a failed allocation.
 [[noreturn]] void fatal(const char* message);
 
 // The fatal path for a library that reports its own failures: the first

@@ -17,6 +17,7 @@ class ThreadAffinity {
     void dump_affinity() const;
 };
 
-// Machines with fewer than four logical processors keep the driving thread
-// on processor 0 during a run; their worker threads release that restriction.
+// Machines with fewer than four logical processors. There the driving thread
+// asks for processor 0 alone during a run and the worker threads for the
+// default set, requests that ThreadAffinity leaves unmet on this platform.
 bool isSmallMachine(unsigned long long logicalProcessors);

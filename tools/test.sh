@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds both builds and runs every test suite: the 64-bit one in full, the
-# 32-bit one without the end-to-end runs (it may run under emulation).
+# Builds both builds and runs both test suites in full (the 32-bit one may
+# run under emulation; it has no end-to-end runs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -10,4 +10,4 @@ jobs=$(nproc)
 echo "== 64-bit tests"
 ctest --test-dir "$root/build/64" --output-on-failure -j "$jobs"
 echo "== 32-bit tests"
-ctest --test-dir "$root/build/32" --output-on-failure -j "$jobs" -LE end_to_end
+ctest --test-dir "$root/build/32" --output-on-failure -j "$jobs"

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -46,21 +51,35 @@ TEST(WriteImage, AnImageWithoutPixelsGivesTheHeaderOnly) {
     }
 }
 
-TEST(WriteImage, AFileThatCannotBeOpenedIsSkipped) {
-    Image image;
-    writeImage(&image, testing::TempDir() + "no-such-directory/image.ppm");
-    EXPECT_EQ(readFile(testing::TempDir() + "no-such-directory/image.ppm"), "");
+// Every entry below `folder`, relative to it, each folder with a final "/".
+std::vector<std::string> entries_below(const std::string& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string name = std::filesystem::relative(entry.path(), folder).string();
+        if (entry.is_directory()) name += "/";
+        entries.push_back(name);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
-TEST(ImageRecord, StartsEmptyAndCopiesShareTheBuffer) {
+// A path in a missing folder and a path that is a folder: nothing is created
+// and the folder stays a folder.
+TEST(WriteImage, APathThatCannotBeOpenedIsLeftAsItWas) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("pictures"));
+    const std::vector<std::string> before = entries_below(folder.path());
+    ASSERT_EQ(before, std::vector<std::string>{"pictures/"});
+    uint8_t pixel[3] = {1, 2, 3};
     Image image;
-    EXPECT_EQ(image.width, 0u);
-    EXPECT_EQ(image.height, 0u);
-    EXPECT_EQ(image.data, nullptr);
-    image.data = new uint8_t[3];
-    Image copy = image;
-    EXPECT_EQ(copy.data, image.data);
-    copy.data = nullptr;  // the original stays the owner
+    image.width = 1;
+    image.height = 1;
+    image.data = pixel;
+    for (const char* name : {"missing/image.ppm", "pictures"}) {
+        writeImage(&image, folder.file(name));
+        EXPECT_EQ(entries_below(folder.path()), before) << name;
+    }
+    image.data = nullptr;
 }
 
 }  // namespace

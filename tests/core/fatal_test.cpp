@@ -10,6 +10,15 @@ TEST(FatalDeathTest, WritesTheMessageAfterTheProgramNameAndExitsWithOne) {
                 "^korvex: out of memory \\(12 bytes\\)\n$");
 }
 
+// A report that fails and so enters the fatal path again on its own thread.
+void reportThatFailsAgain(void*) { fatal("the report failed"); }
+
+// The thread that entered first ends the process at once, writing no more,
+// where waiting for itself would hang.
+TEST(FatalDeathTest, AReportThatFailsAgainEndsWithOneAtOnce) {
+    EXPECT_EXIT(fatalWithReport(reportThatFailsAgain, nullptr), testing::ExitedWithCode(1), "^$");
+}
+
 // The test programs install the program's new-handler as korvex does.
 TEST(FatalDeathTest, AFailedNewEndsThroughTheFatalPath) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -55,11 +55,40 @@ TEST(Atomic, ThreadsAddingOnceLeaveExactlyTheSum) {
     }
 }
 
-TEST(Mutex, FactoryGivesUsableLock) {
+// Adds one to a plain counter `count` times, each time under the mutex.
+class LockedCounter : public Thread::Worker {
+  public:
+    LockedCounter(Mutex* mutex, unsigned long long* counter, int count)
+        : mutex(mutex), counter(counter), count(count) {}
+    void thread_main() override {
+        for (int i = 0; i < count; ++i) {
+            mutex->lock();
+            ++*counter;
+            mutex->unlock();
+        }
+    }
+
+  private:
+    Mutex* mutex;
+    unsigned long long* counter;
+    int count;
+};
+
+// A lock that did not exclude would lose some of the increments.
+TEST(Mutex, FactoryLockKeepsEveryIncrementOfThreadsAtOnce) {
+    const int kThreads = 4;
+    const int kIncrements = 50000;
     Mutex* mutex = mutexFactory();
-    mutex->lock();
-    mutex->unlock();
+    unsigned long long counter = 0;
+    std::vector<LockedCounter> counters(kThreads, LockedCounter(mutex, &counter, kIncrements));
+    std::vector<Thread*> threads;
+    for (LockedCounter& worker : counters) threads.push_back(new Thread(&worker));
+    for (Thread* thread : threads) {
+        thread->join();
+        delete thread;
+    }
     delete mutex;
+    EXPECT_EQ(static_cast<unsigned long long>(kThreads) * kIncrements, counter);
 }
 
 TEST(ThreadDeathTest, RefusedThreadEndsTheProgramWithAMessage) {
