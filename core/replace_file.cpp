@@ -203,7 +203,8 @@ bool writeOpened(int fd, const struct stat& file, const std::string& text) {
     if (stream >= 0) return writeAll(stream, text);
     if (!S_ISREG(file.st_mode)) return writeAll(fd, text);
     const Renamed renamed = renameOver(fd, file, text);
-    return renamed == Renamed::done || (renamed == Renamed::notPossible && writeFromStart(fd, text));
+    return renamed == Renamed::done ||
+           (renamed == Renamed::notPossible && writeFromStart(fd, text));
 }
 
 }  // namespace
