@@ -143,9 +143,9 @@ void cannotWrite(const std::string& file) {
     std::cerr << getprogname() << ": cannot write to file \"" << file << "\"." << std::endl;
 }
 
-// Replaces the file with the XML text and one newline; false, with the old
-// file kept, when it cannot be written whole. The report goes out first: the
-// file may be standard output, where the document follows it.
+// Writes the XML text and one newline to the file (core/replace_file.h says
+// how); false when it cannot be written whole. The report goes out first:
+// the file may be standard output, where the document follows it.
 bool writeDocument(const std::string& file, const std::string& xml) {
     std::cout.flush();
     std::fflush(stdout);

@@ -192,9 +192,10 @@ bool writeCreated(int fd, const std::string& path, const std::string& text) {
     return false;
 }
 
-// In place, cut and then written, as the shell's redirection writes.
+// In place, cut and then written, as the shell's redirection writes; `fd`
+// was just opened, at its start.
 bool writeFromStart(int fd, const std::string& text) {
-    return ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, text);
+    return ftruncate(fd, 0) == 0 && writeAll(fd, text);
 }
 
 // The file already open as `fd`, its status `file`.
