@@ -7,17 +7,17 @@
 
 // Writes `text` to the file `path`, which is opened as the shell's `>` opens
 // it: through its links, with the kernel's permission checks, created when
-// missing. What that open refuses is a failure with nothing changed. Then:
+// missing, and cut when it is a link to nothing. What that open refuses is a
+// failure with nothing changed. Then:
 //
-// - the open file behind standard output or standard error: written through
-//   that stream, after what it already holds;
+// - the regular file behind standard output or standard error, where that
+//   stream is open for writing: written through it, after what it holds;
 // - anything but a regular file (a terminal, a pipe, a device): written as
 //   opened;
-// - a regular file that a new file can stand in for unchanged but for its
-//   text (one link, an owner, group and mode the new file can carry, a
-//   folder that allows a new file and a rename over the old one): a new file
-//   beside it is written, synced and renamed over it; on failure the new file
-//   is removed and the old one stays byte for byte;
+// - a regular file that a new file can stand in for with nothing changed but
+//   its text (core/file_writers.h): a new file beside it is written, synced
+//   and renamed over it; on failure, a shortage of room, inodes, quota,
+//   descriptors or memory among them, the old file stays byte for byte;
 // - any other regular file: cut and written in place;
 // - a file that did not exist: written as created, and removed on failure.
 //

@@ -6,18 +6,24 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -123,27 +129,55 @@ TEST(ReplaceFile, AFileSizeLimitKeepsTheOldFile) {
     }
 }
 
-// A full disk: a small tmpfs in a mount namespace of a child, where the
-// system lets the test make one.
+// Makes files in `folder` until the file system refuses one: no inode is
+// left.
+void use_up_inodes(const std::string& folder) {
+    for (int n = 0;; ++n) {
+        const int fd = open((folder + "/inode-" + std::to_string(n)).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return;
+        close(fd);
+    }
+}
+
+// Writes to a file in `folder` until the file system is full.
+void use_up_room(const std::string& folder) {
+    const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const std::string block(4096, 'f');
+    while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) close(fd);
+}
+
+// A full disk, or one without an inode for a new file: a small tmpfs in a
+// mount namespace of a child, where the system lets the test make one. The
+// old file stays byte for byte; it is never cut for want of a new file.
 TEST(ReplaceFile, AFullDiskKeepsTheOldFile) {
-    ScratchFolder folder;
-    const std::string disk = folder.file("disk");
-    ASSERT_EQ(0, mkdir(disk.c_str(), 0755));
-    const int status = in_child([&] {
-        if (!enter_mount_namespace()) return 77;
-        if (mount("korvex-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
-        const std::string file = disk + "/out.xml";
-        std::ofstream(file) << kOld;
-        if (replaceFile(file, std::string(1 << 20, 'x'))) return 1;
-        std::ifstream in(file);
-        const std::string kept((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        if (kept != kOld) return 2;
-        if (entries(disk) != std::vector<std::string>{"out.xml"}) return 3;
-        return 0;
-    });
-    if (status == 77) GTEST_SKIP() << "no small file system can be made here";
-    EXPECT_EQ(0, status) << "1: replaced, 2: old file changed, 3: a stray file";
+    for (bool inodes : {false, true}) {
+        SCOPED_TRACE(inodes ? "no inode left" : "no room left");
+        ScratchFolder folder;
+        const std::string disk = folder.file("disk");
+        ASSERT_EQ(0, mkdir(disk.c_str(), 0755));
+        const int status = in_child([&] {
+            if (!enter_mount_namespace()) return 77;
+            if (mount("korvex-test", disk.c_str(), "tmpfs", 0, "size=64k,nr_inodes=64") != 0) {
+                return 77;
+            }
+            const std::string file = disk + "/out.xml";
+            std::ofstream(file) << kOld;
+            if (inodes) use_up_inodes(disk);
+            const std::vector<std::string> before = entries(disk);
+            if (replaceFile(file, std::string(1 << 20, 'x'))) return 1;
+            std::ifstream in(file);
+            const std::string kept((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            if (kept != kOld) return 2;
+            if (entries(disk) != before) return 3;
+            return 0;
+        });
+        if (status == 77) GTEST_SKIP() << "no small file system can be made here";
+        EXPECT_EQ(0, status) << "1: replaced, 2: old file changed, 3: a stray file";
+    }
 }
 
 TEST(ReplaceFile, SymbolicLinksKeepPointingToTheReplacedFile) {
@@ -230,6 +264,38 @@ TEST(ReplaceFile, StandardOutputGetsTheTextAfterWhatItHolds) {
                                                    ? std::vector<std::string>{"log", "output.xml"}
                                                    : std::vector<std::string>{"log"};
         EXPECT_EQ(names, entries(folder.path()));
+    }
+}
+
+// A standard stream open only for reading is no way to write the file it
+// names: a device is written as opened, a regular file replaced.
+TEST(ReplaceFile, AStreamOpenOnlyForReadingIsNotWrittenThrough) {
+    const struct {
+        const char* what;
+        const char* link;  // what "output.xml" leads to
+        int stream;        // opened for reading on `on`
+        const char* on;    // a path, or "log" for the folder's log
+        const char* log;   // the log afterwards
+    } cases[] = {
+        {"/dev/null with standard error read from it", "/dev/null", STDERR_FILENO, "/dev/null",
+         "earlier\n"},
+        {"a regular file that standard output reads", "/dev/stdout", STDOUT_FILENO, "log",
+         "<korvex/>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        folder.write("log", "earlier\n");
+        ASSERT_EQ(0, symlink(c.link, folder.file("output.xml").c_str()));
+        const std::string on = std::string(c.on) == "log" ? folder.file("log") : c.on;
+        const int status = in_child([&] {
+            const int reading = open(on.c_str(), O_RDONLY);
+            if (reading < 0 || dup2(reading, c.stream) < 0) return 2;
+            return replaceFile(folder.file("output.xml"), "<korvex/>\n") ? 0 : 1;
+        });
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(c.log, folder.read("log"));
+        EXPECT_EQ((std::vector<std::string>{"log", "output.xml"}), entries(folder.path()));
     }
 }
 
@@ -360,31 +426,303 @@ TEST(ReplaceFile, RootKeepsAnotherOwnersFileTheirs) {
 }
 
 // A file mounted over another name (a container's `-v file:file`) cannot be
-// renamed over; it is written in place, and the file mounted shows the text.
+// renamed over; it is written in place and the file mounted shows the text,
+// also where the mount point lies on a full file system that the new file
+// would have gone to.
 TEST(ReplaceFile, ABindMountedFileIsWrittenInPlace) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "the mount point on a full file system" : "beside its source");
+        ScratchFolder folder;
+        folder.write("source.xml", kOld);
+        const std::string below = full ? folder.file("disk") : folder.path();
+        if (full) {
+            ASSERT_EQ(0, mkdir(below.c_str(), 0755));
+        } else {
+            folder.write("mounted.xml", "under the mount\n");
+        }
+        const std::string mounted = below + "/mounted.xml";
+        const int status = in_child([&] {
+            if (!enter_mount_namespace()) return 77;
+            if (full) {
+                if (mount("korvex-test", below.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+                std::ofstream(mounted) << "under the mount\n";
+                use_up_room(below);
+            }
+            const std::vector<std::string> names = entries(below);
+            if (mount(folder.file("source.xml").c_str(), mounted.c_str(), nullptr, MS_BIND,
+                      nullptr) != 0) {
+                return 77;
+            }
+            if (!replaceFile(mounted, "new\n")) return 1;
+            std::ifstream in(mounted);
+            const std::string seen((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            if (seen != "new\n") return 2;
+            return entries(below) == names ? 0 : 3;
+        });
+        if (status == 77) GTEST_SKIP() << "no mount namespace can be made here";
+        EXPECT_EQ(0, status) << "1: refused, 2: the mounted file kept its text, 3: a stray file";
+        EXPECT_EQ("new\n", folder.read("source.xml"));
+        if (!full) {
+            EXPECT_EQ("under the mount\n", folder.read("mounted.xml"));
+        }
+    }
+}
+
+// An access list in the kernel's binary form: version 2, then per entry its
+// tag, permissions and id (of a named user or group, else kNoId).
+struct AclEntry {
+    uint16_t tag;
+    uint16_t permissions;
+    uint32_t id;
+};
+const uint16_t kOwner = 0x01, kNamedUser = 0x02, kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20;
+const uint32_t kNoId = 0xffffffff;
+
+std::string acl(const std::vector<AclEntry>& list) {
+    std::string bytes;
+    const auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(char((value >> (8 * i)) & 0xff));
+    };
+    put(2, 4);
+    for (const AclEntry& entry : list) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return bytes;
+}
+
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// The extended attributes of a file, names and values, sorted.
+Attributes attributes_of(const std::string& path) {
+    Attributes found;
+    char names[4096];
+    const ssize_t size = listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t start = 0; start < size;) {
+        const std::string name(names + start);
+        start += ssize_t(name.size()) + 1;
+        char value[4096];
+        const ssize_t length = getxattr(path.c_str(), name.c_str(), value, sizeof value);
+        found.emplace_back(name, std::string(value, length < 0 ? 0 : size_t(length)));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A file keeps exactly its own extended attributes and mode: its access list
+// and user attributes go with it, and it takes none from its folder.
+TEST(ReplaceFile, AFileKeepsExactlyItsAttributesAndMode) {
+    const std::string named = acl({{kOwner, 6, kNoId},
+                                   {kNamedUser, 6, 65534},
+                                   {kOwningGroup, 4, kNoId},
+                                   {kMask, 6, kNoId},
+                                   {kOthers, 4, kNoId}});
+    const std::string inherited = acl({{kOwner, 7, kNoId},
+                                       {kNamedUser, 7, 65534},
+                                       {kOwningGroup, 5, kNoId},
+                                       {kMask, 7, kNoId},
+                                       {kOthers, 5, kNoId}});
+    const struct {
+        const char* what;
+        Attributes file;
+        Attributes folder;
+        mode_t mode;  // of the file, set by its access list where it has one
+    } cases[] = {
+        {"an access list naming a user, and a user attribute",
+         {{"system.posix_acl_access", named}, {"user.korvex", "kept"}},
+         {},
+         0664},
+        {"no access list, in a folder with a default one",
+         {},
+         {{"system.posix_acl_default", inherited}},
+         0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        const std::string folder = scratch.file("results");
+        const std::string file = folder + "/out.xml";
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        scratch.write("results/out.xml", kOld);
+        ASSERT_EQ(0, chmod(file.c_str(), 0644));
+        for (const auto& set :
+             {std::make_pair(&file, &c.file), std::make_pair(&folder, &c.folder)}) {
+            for (const auto& attribute : *set.second) {
+                if (setxattr(set.first->c_str(), attribute.first.c_str(), attribute.second.data(),
+                             attribute.second.size(), 0) != 0) {
+                    GTEST_SKIP() << "the file system keeps no user attributes or access lists";
+                }
+            }
+        }
+        const Attributes before = attributes_of(file);
+        ASSERT_EQ(c.file.size(), before.size());
+        ASSERT_EQ(c.mode, status_of(file).st_mode & 07777);
+
+        ASSERT_TRUE(replaceFile(file, "new\n"));
+        EXPECT_EQ("new\n", scratch.read("results/out.xml"));
+        EXPECT_EQ(before, attributes_of(file));
+        EXPECT_EQ(c.mode, status_of(file).st_mode & 07777);
+        EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(folder));
+    }
+}
+
+// Runs chattr with `flags` on `path`; false where it cannot (it needs root and
+// a file system with such flags).
+bool chattr(const std::string& flags, const std::string& path) {
+    return std::system(("chattr " + flags + " '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+// A folder that is append-only or immutable keeps its names: the file in it
+// is written in place, and nothing is left beside it.
+TEST(ReplaceFile, AnAppendOnlyOrImmutableFolderIsWrittenInPlace) {
+    for (const std::string flag : {"a", "i"}) {
+        SCOPED_TRACE("chattr +" + flag);
+        ScratchFolder scratch;
+        const std::string folder = scratch.file("results");
+        const std::string file = folder + "/out.xml";
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        scratch.write("results/out.xml", kOld);
+        const ino_t inode = status_of(file).st_ino;
+        if (!chattr("+" + flag, folder)) GTEST_SKIP() << "chattr needs root and file flags";
+        const bool written = replaceFile(file, "new\n");
+        const std::vector<std::string> names = entries(folder);
+        ASSERT_TRUE(chattr("-" + flag, folder));
+        EXPECT_TRUE(written);
+        EXPECT_EQ("new\n", scratch.read("results/out.xml"));
+        EXPECT_EQ(inode, status_of(file).st_ino);
+        EXPECT_EQ(std::vector<std::string>{"out.xml"}, names);
+    }
+}
+
+// The descriptor limit that leaves `free` (at least 1) descriptors unused.
+rlim_t limit_leaving(int free) {
+    for (int fd = 0;; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && --free == 0) return rlim_t(fd) + 1;
+    }
+}
+
+// A shortage on the way to the new file, or a planted name, fails the call
+// and keeps the old text byte for byte with nothing left beside it; it never
+// cuts the file. Each case writes under a file-size limit of 0, so that a
+// file cut and written in place would lose its text.
+TEST(ReplaceFile, AShortageForTheNewFileKeepsTheOldText) {
+    const struct {
+        const char* what;
+        bool unreadable_folder;  // the user's file in root's folder of mode 0733
+        int free_descriptors;    // 0: no limit
+        int planted;             // names ".korvex-PID-N" made beforehand
+    } cases[] = {
+        {"a folder the user may write but not read", true, 0, 0},
+        {"no descriptor for the folder", false, 1, 0},
+        {"no descriptor for the new file", false, 2, 0},
+        {"200 names .korvex-PID-N made beforehand", false, 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unreadable_folder && geteuid() != 0) {
+            std::cout << "skipped without root: " << c.what << "\n";
+            continue;
+        }
+        ScratchFolder scratch;
+        ASSERT_EQ(0, chmod(scratch.path().c_str(), 0755));
+        const std::string folder = scratch.file("results");
+        const std::string file = folder + "/out.xml";
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        scratch.write("results/out.xml", kOld);
+        if (c.unreadable_folder) {
+            ASSERT_EQ(0, chown(file.c_str(), kUser, kGroup));
+            ASSERT_EQ(0, chmod(folder.c_str(), 0733));
+        }
+        const auto work = [&] {
+            std::vector<std::string> planted;
+            for (int n = 0; n < c.planted; ++n) {
+                planted.push_back(folder + "/.korvex-" + std::to_string(getpid()) + "-" +
+                                  std::to_string(n));
+                std::ofstream(planted.back()) << "planted\n";
+            }
+            const struct rlimit nothing = {0, 0};
+            const rlim_t descriptors = c.free_descriptors ? limit_leaving(c.free_descriptors) : 0;
+            const struct rlimit bound = {descriptors, descriptors};
+            if (setrlimit(RLIMIT_FSIZE, &nothing) != 0 ||
+                (descriptors && setrlimit(RLIMIT_NOFILE, &bound) != 0)) {
+                return 3;
+            }
+            const bool replaced = replaceFile(file, "new\n");
+            for (const std::string& name : planted) unlink(name.c_str());
+            return replaced ? 1 : 0;
+        };
+        const int status = c.unreadable_folder ? as_user(work) : in_child(work);
+        EXPECT_EQ(0, status) << "1: reported as written, 3: the case could not be set up";
+        ASSERT_EQ(0, chmod(folder.c_str(), 0755));
+        EXPECT_EQ(kOld, scratch.read("results/out.xml"));
+        EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(folder));
+    }
+}
+
+// A link to nothing whose file another program makes between the look at the
+// link and the open is cut, as the shell's `>` cuts it, never mixed with the
+// new text. The other program is staged by following the child's system
+// calls: it makes the file as the look returns "no such file".
+TEST(ReplaceFile, AFileMadeBehindALinkToNothingMeanwhileIsCut) {
     ScratchFolder folder;
-    folder.write("source.xml", kOld);
-    folder.write("mounted.xml", "under the mount\n");
-    const int status = in_child([&] {
-        if (!enter_mount_namespace()) return 77;
-        if (mount(folder.file("source.xml").c_str(), folder.file("mounted.xml").c_str(), nullptr,
-                  MS_BIND, nullptr) != 0) {
-            return 77;
+    ASSERT_EQ(0, symlink("target.xml", folder.file("output.xml").c_str()));
+    const std::string text(991, 'n');
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(77);
+        raise(SIGSTOP);
+        _exit(replaceFile(folder.file("output.xml"), text) ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status) ||
+        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        GTEST_SKIP() << "the system calls of a child cannot be followed here (an emulator)";
+    }
+    const std::vector<long> looks = {
+#ifdef SYS_stat
+        SYS_stat,
+#endif
+#ifdef SYS_stat64
+        SYS_stat64,
+#endif
+#ifdef SYS_newfstatat
+        SYS_newfstatat,
+#endif
+#ifdef SYS_fstatat64
+        SYS_fstatat64,
+#endif
+        SYS_statx,
+    };
+    long call = -1;
+    bool made = false;
+    int pass = 0;  // a signal for the child
+    while (ptrace(PTRACE_SYSCALL, child, nullptr, pass) == 0 &&
+           waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+        pass = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+        struct __ptrace_syscall_info info = {};
+        if (pass != 0 || ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0) {
+            continue;
         }
-        if (!replaceFile(folder.file("mounted.xml"), "new\n")) return 1;
-        std::ifstream in(folder.file("mounted.xml"));
-        const std::string seen((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        if (seen != "new\n") return 2;
-        if (entries(folder.path()) != std::vector<std::string>{"mounted.xml", "source.xml"}) {
-            return 3;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) call = long(info.entry.nr);
+        if (info.op == PTRACE_SYSCALL_INFO_EXIT && !made && info.exit.rval == -ENOENT &&
+            std::find(looks.begin(), looks.end(), call) != looks.end()) {
+            folder.write("target.xml", std::string(4500, 'o'));
+            made = true;
         }
-        return 0;
-    });
-    if (status == 77) GTEST_SKIP() << "no mount namespace can be made here";
-    EXPECT_EQ(0, status) << "1: refused, 2: the mounted file kept its text, 3: a stray file";
-    EXPECT_EQ("new\n", folder.read("source.xml"));
-    EXPECT_EQ("under the mount\n", folder.read("mounted.xml"));
+    }
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(made) << "the look at the link was not seen";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string kept = folder.read("target.xml");
+    EXPECT_EQ(text.size(), kept.size()) << "the new text followed by the other file's tail";
+    EXPECT_TRUE(kept == text);
+    EXPECT_EQ((std::vector<std::string>{"output.xml", "target.xml"}), entries(folder.path()));
 }
 
 // An interrupt while the new file exists waits until it is renamed or

@@ -1,0 +1,34 @@
+// The ways a result file is written: through a descriptor, in place, as a
+// file just created, and by a new file renamed over the old one.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/file_step.h"
+
+// Writes all of `text` to `fd`, going on after short and interrupted writes;
+// false when a write fails.
+bool writeAll(int fd, const std::string& text);
+
+// Cuts the regular file `fd`, just opened at its start, and writes `text` in
+// place, as the shell's redirection writes: a failure half-way leaves a cut
+// file.
+bool writeInPlace(int fd, const std::string& text);
+
+// Writes `text` to the regular file `fd` that the caller has just created as
+// `path`, syncs it and closes `fd`. On failure the file is removed, by the
+// name the kernel knows it by, or by `path` where that names it.
+bool writeCreated(int fd, const std::string& path, const std::string& text);
+
+// Writes `text` to a new file that stands in for the open regular file `fd`
+// (status `old`): made in its folder under a name no one can foresee, given
+// its owner, group, mode and extended attributes, written, synced and renamed
+// over it. ok when done. inPlace, with nothing left of the new file, where
+// it cannot stand in: decided before it is made (core/stand_in_decision.h),
+// or where it cannot be made for want of permission, cannot carry what the
+// old file has, or cannot be renamed over a mounted file or across file
+// systems. failed when it cannot be made or written whole: it is removed and
+// the old file stays byte for byte.
+FileStep writeStandIn(int fd, const struct stat& old, const std::string& text);
