@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -199,18 +198,15 @@ TEST(CommandLine, ADocumentThatDeclaresADocumentTypeIsNotLoaded) {
     folder.write("output.xml", "kept\n");
     folder.write("bomb.xml", text);
     ProgramSetup setup;
-    setup.cpu_seconds = 60;  // bounds a run that expands the entities
-    const auto start = std::chrono::steady_clock::now();
+    // An expansion costs minutes of processor time, and the limit's signal
+    // then ends the run (status -1); a refusal needs a small part of this,
+    // also under an emulator or a sanitizer on a busy machine.
+    setup.cpu_seconds = 20;
     ProgramRun r = run_program(korvex({"-l", "bomb.xml"}), "", folder.path(), setup);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(kBanner, r.out);
     EXPECT_EQ("korvex: cannot load \"bomb.xml\".\n", program_err(r));
     EXPECT_EQ("kept\n", folder.read("output.xml"));
-    // Under an emulator the start alone can take a good part of a second.
-    if (std::string(KORVEX_TEST_EMULATOR).empty()) {
-        EXPECT_LT(took.count(), 1.0);
-    }
 }
 
 // A write cut by a file-size limit keeps the old output.xml byte for byte and
