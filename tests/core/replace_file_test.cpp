@@ -83,6 +83,21 @@ struct stat status_of(const std::string& path) {
 
 const std::string kOld = "<korvex>\n<score>1</score>\n</korvex>\n";
 
+// A folder "results" (mode 0755, in a scratch folder of mode 0755) holding
+// "out.xml" with the old text.
+struct ResultsFolder {
+    ResultsFolder() {
+        chmod(scratch.path().c_str(), 0755);
+        if (mkdir(folder.c_str(), 0755) != 0) ADD_FAILURE() << "cannot make " << folder;
+        scratch.write("results/out.xml", kOld);
+    }
+    std::string read() const { return scratch.read("results/out.xml"); }
+
+    ScratchFolder scratch;
+    const std::string folder = scratch.file("results");
+    const std::string file = folder + "/out.xml";
+};
+
 TEST(ReplaceFile, ReplacesTheTextAndKeepsThePermissions) {
     ScratchFolder folder;
     folder.write("out.xml", kOld);
@@ -384,12 +399,9 @@ TEST(ReplaceFile, TheOpensPermissionsDecideAndOwnersStay) {
             std::cout << "skipped without root: " << c.what << "\n";
             continue;
         }
-        ScratchFolder scratch;
-        ASSERT_EQ(0, chmod(scratch.path().c_str(), 0755));
-        const std::string folder = scratch.file("results");
-        const std::string file = folder + "/out.xml";
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-        std::ofstream(file) << kOld;
+        const ResultsFolder results;
+        const std::string& folder = results.folder;
+        const std::string& file = results.file;
         ASSERT_EQ(0, chown(file.c_str(), c.owner, c.owner == 0 ? 0 : kGroup));
         ASSERT_EQ(0, chmod(file.c_str(), c.file_mode));
         ASSERT_EQ(0, chown(folder.c_str(), kUser, kGroup));
@@ -398,7 +410,7 @@ TEST(ReplaceFile, TheOpensPermissionsDecideAndOwnersStay) {
 
         EXPECT_EQ(c.written ? 0 : 1, as_user([&] { return replaceFile(file, "new\n") ? 0 : 1; }));
         chmod(folder.c_str(), 0755);
-        EXPECT_EQ(c.written ? "new\n" : kOld, scratch.read("results/out.xml"));
+        EXPECT_EQ(c.written ? "new\n" : kOld, results.read());
         const struct stat after = status_of(file);
         EXPECT_EQ(before.st_ino, after.st_ino);
         EXPECT_EQ(before.st_uid, after.st_uid);
@@ -541,11 +553,9 @@ TEST(ReplaceFile, AFileKeepsExactlyItsAttributesAndMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchFolder scratch;
-        const std::string folder = scratch.file("results");
-        const std::string file = folder + "/out.xml";
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-        scratch.write("results/out.xml", kOld);
+        const ResultsFolder results;
+        const std::string& folder = results.folder;
+        const std::string& file = results.file;
         ASSERT_EQ(0, chmod(file.c_str(), 0644));
         for (const auto& set :
              {std::make_pair(&file, &c.file), std::make_pair(&folder, &c.folder)}) {
@@ -561,7 +571,7 @@ TEST(ReplaceFile, AFileKeepsExactlyItsAttributesAndMode) {
         ASSERT_EQ(c.mode, status_of(file).st_mode & 07777);
 
         ASSERT_TRUE(replaceFile(file, "new\n"));
-        EXPECT_EQ("new\n", scratch.read("results/out.xml"));
+        EXPECT_EQ("new\n", results.read());
         EXPECT_EQ(before, attributes_of(file));
         EXPECT_EQ(c.mode, status_of(file).st_mode & 07777);
         EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(folder));
@@ -579,18 +589,16 @@ bool chattr(const std::string& flags, const std::string& path) {
 TEST(ReplaceFile, AnAppendOnlyOrImmutableFolderIsWrittenInPlace) {
     for (const std::string flag : {"a", "i"}) {
         SCOPED_TRACE("chattr +" + flag);
-        ScratchFolder scratch;
-        const std::string folder = scratch.file("results");
-        const std::string file = folder + "/out.xml";
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-        scratch.write("results/out.xml", kOld);
+        const ResultsFolder results;
+        const std::string& folder = results.folder;
+        const std::string& file = results.file;
         const ino_t inode = status_of(file).st_ino;
         if (!chattr("+" + flag, folder)) GTEST_SKIP() << "chattr needs root and file flags";
         const bool written = replaceFile(file, "new\n");
         const std::vector<std::string> names = entries(folder);
         ASSERT_TRUE(chattr("-" + flag, folder));
         EXPECT_TRUE(written);
-        EXPECT_EQ("new\n", scratch.read("results/out.xml"));
+        EXPECT_EQ("new\n", results.read());
         EXPECT_EQ(inode, status_of(file).st_ino);
         EXPECT_EQ(std::vector<std::string>{"out.xml"}, names);
     }
@@ -625,12 +633,9 @@ TEST(ReplaceFile, AShortageForTheNewFileKeepsTheOldText) {
             std::cout << "skipped without root: " << c.what << "\n";
             continue;
         }
-        ScratchFolder scratch;
-        ASSERT_EQ(0, chmod(scratch.path().c_str(), 0755));
-        const std::string folder = scratch.file("results");
-        const std::string file = folder + "/out.xml";
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-        scratch.write("results/out.xml", kOld);
+        const ResultsFolder results;
+        const std::string& folder = results.folder;
+        const std::string& file = results.file;
         if (c.unreadable_folder) {
             ASSERT_EQ(0, chown(file.c_str(), kUser, kGroup));
             ASSERT_EQ(0, chmod(folder.c_str(), 0733));
@@ -656,7 +661,7 @@ TEST(ReplaceFile, AShortageForTheNewFileKeepsTheOldText) {
         const int status = c.unreadable_folder ? as_user(work) : in_child(work);
         EXPECT_EQ(0, status) << "1: reported as written, 3: the case could not be set up";
         ASSERT_EQ(0, chmod(folder.c_str(), 0755));
-        EXPECT_EQ(kOld, scratch.read("results/out.xml"));
+        EXPECT_EQ(kOld, results.read());
         EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(folder));
     }
 }
