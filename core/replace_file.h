@@ -1,6 +1,6 @@
 // Writes a result file so that nothing is lost: the old text stays whole when
 // the new one cannot be written, and what shares the file (standard output,
-// other links, its owner, a mount) keeps it.
+// other links, its owner, its attributes, a mount) keeps it.
 #pragma once
 
 #include <string>
