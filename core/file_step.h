@@ -11,14 +11,16 @@ enum class FileStep {
 };
 
 // A shortage of room, inodes, quota, descriptors or memory. It is never a
-// reason to cut the old file: the same shortage would cut it short.
+// reason to cut the old file: the text may not fit there either, and the old
+// text would be lost.
 inline bool isShortage(int error) {
     return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE ||
            error == ENOMEM;
 }
 
-// A call that failed with `error` on the way to a new file, for a reason that
-// a new file cannot stand in: a failure for a shortage, else in place.
+// The step after a call on the way to a new file failed with `error`: a
+// shortage fails the write; anything else means that a new file cannot stand
+// in for the old one.
 inline FileStep inPlaceUnlessShort(int error) {
     return isShortage(error) ? FileStep::failed : FileStep::inPlace;
 }

@@ -705,6 +705,7 @@ TEST(ReplaceFile, AFileMadeBehindALinkToNothingMeanwhileIsCut) {
         SYS_statx,
     };
     long call = -1;
+    bool followed = false;  // the kernel tells what each stop is
     bool made = false;
     int pass = 0;  // a signal for the child
     while (ptrace(PTRACE_SYSCALL, child, nullptr, pass) == 0 &&
@@ -714,6 +715,7 @@ TEST(ReplaceFile, AFileMadeBehindALinkToNothingMeanwhileIsCut) {
         if (pass != 0 || ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0) {
             continue;
         }
+        followed = true;
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY) call = long(info.entry.nr);
         if (info.op == PTRACE_SYSCALL_INFO_EXIT && !made && info.exit.rval == -ENOENT &&
             std::find(looks.begin(), looks.end(), call) != looks.end()) {
@@ -721,7 +723,12 @@ TEST(ReplaceFile, AFileMadeBehindALinkToNothingMeanwhileIsCut) {
             made = true;
         }
     }
-    waitpid(child, &status, 0);
+    // A child left stopped, should following it have failed, is ended.
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    if (!followed) GTEST_SKIP() << "this kernel does not tell a system call's stops apart";
     EXPECT_TRUE(made) << "the look at the link was not seen";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string kept = folder.read("target.xml");
