@@ -12,11 +12,11 @@
 #include "app/document_text.h"
 #include "app/korvex_driver.h"
 #include "core/fatal.h"
-#include "core/replace_file.h"
 #include "core/string_utils.h"
 #include "document/doc_benchmark.h"
 #include "document/doc_korvex.h"
 #include "document/doc_section.h"
+#include "files/replace_file.h"
 #include "korvex/build_settings.h"
 #include "report/console_output.h"
 #include "report/quiet_output.h"
@@ -143,7 +143,7 @@ void cannotWrite(const std::string& file) {
     std::cerr << getprogname() << ": cannot write to file \"" << file << "\"." << std::endl;
 }
 
-// Writes the XML text and one newline to the file (core/replace_file.h says
+// Writes the XML text and one newline to the file (files/replace_file.h says
 // how); false when it cannot be written whole. The report goes out first:
 // the file may be standard output, where the document follows it.
 bool writeDocument(const std::string& file, const std::string& xml) {

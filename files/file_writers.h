@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/file_step.h"
+#include "files/file_step.h"
 
 // Writes all of `text` to `fd`, going on after short and interrupted writes;
 // false when a write fails.
@@ -26,7 +26,7 @@ bool writeCreated(int fd, const std::string& path, const std::string& text);
 // (status `old`): made in its folder under a name no one can foresee, given
 // its owner, group, mode and extended attributes, written, synced and renamed
 // over it. ok when done. inPlace, with nothing left of the new file, where
-// it cannot stand in: decided before it is made (core/stand_in_decision.h),
+// it cannot stand in: decided before it is made (files/stand_in_decision.h),
 // or where it cannot be made for want of permission, cannot carry what the
 // old file has, or cannot be renamed over a mounted file or across file
 // systems. failed when it cannot be made or written whole: it is removed and

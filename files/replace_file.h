@@ -15,7 +15,7 @@
 // - anything but a regular file (a terminal, a pipe, a device): written as
 //   opened;
 // - a regular file that a new file can stand in for with nothing changed but
-//   its text (core/file_writers.h): a new file beside it is written, synced
+//   its text (files/file_writers.h): a new file beside it is written, synced
 //   and renamed over it; on failure, a shortage of room, inodes, quota,
 //   descriptors or memory among them, the old file stays byte for byte;
 // - any other regular file: cut and written in place;

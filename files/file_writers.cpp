@@ -1,13 +1,13 @@
-#include "core/file_writers.h"
+#include "files/file_writers.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
-#include "core/file_attributes.h"
-#include "core/file_place.h"
-#include "core/signal_guards.h"
-#include "core/stand_in_decision.h"
+#include "files/file_attributes.h"
+#include "files/file_place.h"
+#include "files/signal_guards.h"
+#include "files/stand_in_decision.h"
 
 namespace {
 

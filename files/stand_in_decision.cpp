@@ -1,4 +1,4 @@
-#include "core/stand_in_decision.h"
+#include "files/stand_in_decision.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

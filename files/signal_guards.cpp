@@ -1,4 +1,4 @@
-#include "core/signal_guards.h"
+#include "files/signal_guards.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "core/replace_file.h"
+#include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "core/file_place.h"
-#include "core/file_step.h"
+#include "files/file_place.h"
+#include "files/file_step.h"
 
 // ok where a new file renamed over the open regular file `fd` (status `file`)
 // changes nothing but its text, as far as its place tells: it has one link,

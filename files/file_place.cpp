@@ -1,4 +1,4 @@
-#include "core/file_place.h"
+#include "files/file_place.h"
 
 #include <fcntl.h>
 #include <limits.h>

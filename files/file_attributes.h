@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_step.h"
+#include "files/file_step.h"
 
 struct FileAttribute {
     std::string name;

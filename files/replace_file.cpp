@@ -1,12 +1,12 @@
-#include "core/replace_file.h"
+#include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/file_place.h"
-#include "core/file_writers.h"
-#include "core/signal_guards.h"
+#include "files/file_place.h"
+#include "files/file_writers.h"
+#include "files/signal_guards.h"
 
 namespace {
 

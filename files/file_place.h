@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/file_step.h"
+#include "files/file_step.h"
 
 class FilePlace {
   public:
