@@ -1,12 +1,12 @@
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <string>
 
-// The longest text the document reader takes (libxml2 takes the length as an
-// int).
-const size_t kDocumentTextLimit = INT_MAX;
+// The longest text the document reader takes, 16 MiB. Loading a document costs
+// about 22 times its text in memory, so this keeps a load well under 1 GiB in
+// both builds; korvex writes documents of a few kilobytes.
+const size_t kDocumentTextLimit = size_t(16) << 20;
 
 // Reads the file `path` into `text` for loading a saved document: until the
 // file ends or a read fails (a folder, an I/O error), keeping what came

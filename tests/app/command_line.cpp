@@ -334,41 +334,88 @@ ProgramSetup within(long long bytes) {
     return setup;
 }
 
+// The smallest address-space limit, in steps of 4 MiB, under which korvex
+// starts and tells that an empty file cannot be loaded; 0 where none up to
+// 1 GiB does.
+long long startup_limit() {
+    ScratchFolder folder;
+    folder.write("empty.xml", "");
+    for (long long limit = 16 << 20; limit <= 1 << 30; limit += 4 << 20) {
+        ProgramRun r =
+            run_program(korvex({"-q", "-l", "empty.xml"}), "", folder.path(), within(limit));
+        if (r.status == 1 && program_err(r) == "korvex: cannot load \"empty.xml\".\n") return limit;
+    }
+    return 0;
+}
+
+// The document `saved` grown to `size` bytes by comments before its end tag.
+std::string padded(const std::string& saved, size_t size) {
+    const size_t wanted = size - saved.size();
+    const size_t count = wanted / (1 << 20) + 1;  // comments of up to 1 MiB
+    const size_t body = (wanted - 8 * count) / count;
+    std::string padding;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t extra = i + 1 < count ? 0 : (wanted - 8 * count) % count;
+        padding += "<!--" + std::string(body + extra, 'x') + "-->\n";
+    }
+    std::string text = saved;
+    return text.insert(saved.rfind("</korvex>"), padding);
+}
+
 }  // namespace
 
-// A file longer than the document reader takes (2^31 - 1 bytes) fails to load
-// at once, unread: within 512 MiB where a limit can be set. (A file without a
-// stated size, such as /dev/zero, is read only up to that length; the unit
-// test of the reading shows it with a small limit, since 2 GiB of text is too
-// much for a test.)
+// A document of 16 MiB, the most the document reader takes, loads; one byte
+// more fails to load at once, and so does a file of 2 GiB, unread: within
+// 512 MiB where a limit can be set. (A file without a stated size, such as
+// /dev/zero, is read only up to the limit; the unit test of the reading shows
+// it.)
 TEST(CommandLine, ADocumentLongerThanTheReaderTakesFailsUnread) {
-    ScratchFolder folder;
-    folder.write("output.xml", "kept\n");
-    const int fd = open(folder.file("sparse.xml").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(fd, 0);
-    const bool made = ftruncate64(fd, off64_t(1) << 31) == 0;
-    close(fd);
-    if (!made) GTEST_SKIP() << "the file system holds no file of 2 GiB";
-    const std::vector<std::string> args = {"-q", "-l", "sparse.xml"};
-    ProgramRun r = canLimitMemory()
-                       ? run_program(korvex(args), "", folder.path(), within(512 << 20))
-                       : run(folder, args);
-    EXPECT_EQ(1, r.status);
-    EXPECT_EQ("korvex: cannot load \"sparse.xml\".\n", program_err(r));
-    EXPECT_EQ("kept\n", folder.read("output.xml"));
+    const std::string saved = example_xml("00000000000000000000000000000000");
+    const size_t limit = size_t(16) << 20;
+    const struct {
+        off64_t size;
+        bool loads;
+    } cases[] = {{off64_t(limit), true}, {off64_t(limit) + 1, false}, {off64_t(1) << 31, false}};
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        folder.write("output.xml", "kept\n");
+        if (c.size <= off64_t(limit) + 1) {
+            folder.write("long.xml", padded(saved, size_t(c.size)));
+        } else {
+            const int fd = open(folder.file("long.xml").c_str(), O_WRONLY | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
+            const bool made = ftruncate64(fd, c.size) == 0;
+            close(fd);
+            if (!made) GTEST_SKIP() << "the file system holds no file of 2 GiB";
+        }
+        ASSERT_EQ(c.size, off64_t(std::filesystem::file_size(folder.file("long.xml"))));
+        const std::vector<std::string> args = {"-q", "-l", "long.xml"};
+        ProgramRun r = canLimitMemory()
+                           ? run_program(korvex(args), "", folder.path(), within(512 << 20))
+                           : run(folder, args);
+        EXPECT_EQ(c.loads ? 0 : 1, r.status) << c.size;
+        EXPECT_EQ(c.loads ? "" : "korvex: cannot load \"long.xml\".\n", program_err(r)) << c.size;
+        EXPECT_EQ(c.loads ? example_xml(kExampleChecksum) + "\n" : "kept\n",
+                  folder.read("output.xml"))
+            << c.size;
+    }
 }
 
 // A failed allocation ends through the fatal path: the message and status 1,
-// not an abort. Within 256 MiB, the text of a 768 MiB file cannot be held.
+// not an abort. With 8 MiB beyond what korvex needs to start, the text of a
+// 16 MiB file cannot be held.
 TEST(CommandLine, AnAllocationThatFailsEndsWithTheOutOfMemoryMessage) {
     if (!canLimitMemory()) GTEST_SKIP() << "no memory limit can be set for this program";
+    const long long startup = startup_limit();
+    ASSERT_NE(0LL, startup) << "korvex does not start within 1 GiB";
     ScratchFolder folder;
     folder.write("output.xml", "kept\n");
     const int fd = open(folder.file("large.xml").c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(0, ftruncate64(fd, off64_t(768) << 20));
+    ASSERT_EQ(0, ftruncate64(fd, off64_t(16) << 20));
     close(fd);
-    ProgramRun r = run_program(korvex({"-l", "large.xml"}), "", folder.path(), within(256 << 20));
+    ProgramRun r =
+        run_program(korvex({"-l", "large.xml"}), "", folder.path(), within(startup + (8 << 20)));
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(kBanner, r.out);
     EXPECT_EQ("korvex: out of memory\n", r.err);
