@@ -51,7 +51,7 @@ FileStep readAttributes(int fd, FileAttributes* attributes) {
     int error =
         readGrowing([&](char* list, size_t size) { return flistxattr(fd, list, size); }, &names);
     if (error == ENOTSUP) return FileStep::ok;
-    if (error != 0) return inPlaceUnlessShort(error);
+    if (error != 0) return afterRefusal(error);
     for (size_t start = 0; start < names.size();) {
         size_t end = names.find('\0', start);
         if (end == std::string::npos) end = names.size();
@@ -62,7 +62,7 @@ FileStep readAttributes(int fd, FileAttributes* attributes) {
             readGrowing([&](char* value, size_t size) { return fgetxattr(fd, name, value, size); },
                         &attribute.value);
         if (error == ENODATA) continue;  // removed meanwhile
-        if (error != 0) return inPlaceUnlessShort(error);
+        if (error != 0) return afterRefusal(error);
         attributes->push_back(attribute);
     }
     std::sort(attributes->begin(), attributes->end(),
@@ -72,10 +72,10 @@ FileStep readAttributes(int fd, FileAttributes* attributes) {
 
 FileStep carryAttributes(int fresh, const struct stat& old, const FileAttributes& attributes) {
     struct stat status;
-    if (fstat(fresh, &status) != 0) return inPlaceUnlessShort(errno);
+    if (fstat(fresh, &status) != 0) return afterRefusal(errno);
     if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
         fchown(fresh, old.st_uid, old.st_gid) != 0) {
-        return inPlaceUnlessShort(errno);
+        return afterRefusal(errno);
     }
     // After the owner, whose change drops file capabilities: what the new
     // file took from its folder (a default access list, a label) goes, then
@@ -86,19 +86,19 @@ FileStep carryAttributes(int fresh, const struct stat& old, const FileAttributes
     for (const FileAttribute& attribute : taken) {
         if (!holds(attributes, attribute.name) &&
             fremovexattr(fresh, attribute.name.c_str()) != 0) {
-            return inPlaceUnlessShort(errno);
+            return afterRefusal(errno);
         }
     }
     for (const FileAttribute& attribute : attributes) {
         if (fsetxattr(fresh, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
                       0) != 0) {
-            return inPlaceUnlessShort(errno);
+            return afterRefusal(errno);
         }
     }
     // The mode last: a change of owner may clear the set-id bits, and an
     // access list sets the group bits.
     if (fchmod(fresh, old.st_mode & 07777) != 0 || fstat(fresh, &status) != 0) {
-        return inPlaceUnlessShort(errno);
+        return afterRefusal(errno);
     }
     FileAttributes carried;
     step = readAttributes(fresh, &carried);

@@ -21,11 +21,11 @@ bool operator==(const FileAttribute& a, const FileAttribute& b);
 using FileAttributes = std::vector<FileAttribute>;
 
 // Reads every extended attribute of the open file `fd`; a file system without
-// them has none. inPlace where they cannot be read; failed for a shortage.
+// them has none. inPlace where they cannot be read; failed for a shortage or an I/O error.
 FileStep readAttributes(int fd, FileAttributes* attributes);
 
 // Gives the new file `fresh` the owner, group and mode of `old` and exactly
 // `attributes` (the old file's): those it took from its folder and the old
 // file lacks are removed. Then checks that it holds them all. inPlace where
-// it cannot carry them; failed for a shortage.
+// it cannot carry them; failed for a shortage or an I/O error.
 FileStep carryAttributes(int fresh, const struct stat& old, const FileAttributes& attributes);

@@ -10,17 +10,25 @@ enum class FileStep {
     failed,   // give up; the old file stays as it was
 };
 
-// A shortage of room, inodes, quota, descriptors or memory. It is never a
-// reason to cut the old file: the text may not fit there either, and the old
-// text would be lost.
+// A shortage of room, inodes, quota, descriptors or memory.
 inline bool isShortage(int error) {
     return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE ||
            error == ENOMEM;
 }
 
-// The step after a call on the way to a new file failed with `error`: a
-// shortage fails the write; anything else means that a new file cannot stand
-// in for the old one.
-inline FileStep inPlaceUnlessShort(int error) {
-    return isShortage(error) ? FileStep::failed : FileStep::inPlace;
+// The one rule for a call on the way to a new file that failed with `error`:
+// finding the old file's place, reading what it carries, making the new file,
+// giving it what the old one carries and renaming it over the old one.
+//
+// A shortage or an I/O error fails the write: it is never a reason to cut the
+// old file, since the text may not fit there either, or the disk may be
+// failing, and the old text would be lost.
+inline bool failsTheWrite(int error) { return isShortage(error) || error == EIO; }
+
+// Any other refusal (no permission, a read-only folder, a file system that
+// makes or renames no files, a mount in the way) means that a new file cannot
+// stand in for the old one: the file is written in place, as the shell's `>`
+// writes it.
+inline FileStep afterRefusal(int error) {
+    return failsTheWrite(error) ? FileStep::failed : FileStep::inPlace;
 }

@@ -6,6 +6,7 @@
 
 #include "files/file_attributes.h"
 #include "files/file_place.h"
+#include "files/inode_flags.h"
 #include "files/signal_guards.h"
 #include "files/stand_in_decision.h"
 
@@ -15,33 +16,36 @@ namespace {
 const int kMaxAttempts = 100;
 
 // A short name with 64 random bits, so that no one can plant files under the
-// names a run will try; false where the system gives no random bits.
-bool randomName(std::string* name) {
+// names a run will try; the error of the system's random source where it
+// gives none, else 0.
+int randomName(std::string* name) {
     unsigned char bits[8];
     ssize_t got;
     do {
         got = getrandom(bits, sizeof bits, 0);
     } while (got < 0 && errno == EINTR);
-    if (got != ssize_t(sizeof bits)) return false;
+    if (got < 0) return errno;
+    if (got != ssize_t(sizeof bits)) return EAGAIN;
     static const char kDigits[] = "0123456789abcdef";
     *name = ".korvex-";
     for (unsigned char bit : bits) {
         name->push_back(kDigits[bit >> 4]);
         name->push_back(kDigits[bit & 15]);
     }
-    return true;
+    return 0;
 }
 
 // Makes the new file in `folder`, its name in `name` and its descriptor in
-// `fd`. inPlace where the folder refuses a new file for want of permission.
+// `fd`. A refusal is decided by the one rule (files/file_step.h); failed
+// where every name tried is taken.
 FileStep createStandIn(int folder, std::string* name, int* fd) {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        if (!randomName(name)) return FileStep::failed;
+        const int error = randomName(name);
+        if (error != 0) return afterRefusal(error);
         *fd =
             openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
         if (*fd >= 0) return FileStep::ok;
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return FileStep::inPlace;
-        if (errno != EEXIST) return FileStep::failed;
+        if (errno != EEXIST && errno != EINTR) return afterRefusal(errno);
     }
     return FileStep::failed;
 }
@@ -86,7 +90,9 @@ FileStep writeStandIn(int fd, const struct stat& old, const std::string& text) {
     FilePlace place;
     FileStep step = decideStandIn(fd, old, &place);
     FileAttributes attributes;
+    InodeFlags flags;
     if (step == FileStep::ok) step = readAttributes(fd, &attributes);
+    if (step == FileStep::ok) step = readInodeFlags(fd, &flags);
     if (step != FileStep::ok) return step;
     EndingSignalsHeld held;
     std::string name;
@@ -94,13 +100,14 @@ FileStep writeStandIn(int fd, const struct stat& old, const std::string& text) {
     step = createStandIn(place.folder(), &name, &fresh);
     if (step != FileStep::ok) return step;
     step = carryAttributes(fresh, old, attributes);
+    if (step == FileStep::ok) step = carryInodeFlags(fresh, flags);
     if (step == FileStep::ok && !(writeAll(fresh, text) && fsync(fresh) == 0)) {
         step = FileStep::failed;
     }
     if (close(fresh) != 0 && step == FileStep::ok) step = FileStep::failed;
     if (step == FileStep::ok &&
         renameat(place.folder(), name.c_str(), place.folder(), place.name().c_str()) != 0) {
-        step = errno == EBUSY || errno == EXDEV ? FileStep::inPlace : FileStep::failed;
+        step = afterRefusal(errno);
     }
     if (step != FileStep::ok) unlinkat(place.folder(), name.c_str(), 0);
     return step;

@@ -24,11 +24,11 @@ bool writeCreated(int fd, const std::string& path, const std::string& text);
 
 // Writes `text` to a new file that stands in for the open regular file `fd`
 // (status `old`): made in its folder under a name no one can foresee, given
-// its owner, group, mode and extended attributes, written, synced and renamed
-// over it. ok when done. inPlace, with nothing left of the new file, where
-// it cannot stand in: decided before it is made (files/stand_in_decision.h),
-// or where it cannot be made for want of permission, cannot carry what the
-// old file has, or cannot be renamed over a mounted file or across file
-// systems. failed when it cannot be made or written whole: it is removed and
-// the old file stays byte for byte.
+// its owner, group, mode, extended attributes, inode flags and project ID,
+// written, synced and renamed over it. ok when done. inPlace, with nothing
+// left of the new file, where it cannot stand in: decided before it is made
+// (files/stand_in_decision.h), or where making it, giving it what the old
+// file carries or renaming it is refused. failed for a shortage or an I/O
+// error on the way (files/file_step.h has the rule), and when it cannot be
+// written whole: it is removed and the old file stays byte for byte.
 FileStep writeStandIn(int fd, const struct stat& old, const std::string& text);

@@ -17,7 +17,8 @@
 // - a regular file that a new file can stand in for with nothing changed but
 //   its text (files/file_writers.h): a new file beside it is written, synced
 //   and renamed over it; on failure, a shortage of room, inodes, quota,
-//   descriptors or memory among them, the old file stays byte for byte;
+//   descriptors or memory or an I/O error among them, the old file stays byte
+//   for byte (files/file_step.h has the rule);
 // - any other regular file: cut and written in place;
 // - a file that did not exist: written as created, and removed on failure.
 //

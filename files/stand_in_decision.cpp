@@ -35,7 +35,7 @@ FileStep folderAllowsRenaming(int folder) {
         return status.stx_attributes & flags ? FileStep::inPlace : FileStep::ok;
     }
     const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable < 0) return isShortage(errno) ? FileStep::failed : FileStep::ok;
+    if (readable < 0) return failsTheWrite(errno) ? FileStep::failed : FileStep::ok;
     int attributes = 0;
     const bool known = ioctl(readable, FS_IOC_GETFLAGS, &attributes) == 0;
     close(readable);

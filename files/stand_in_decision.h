@@ -12,5 +12,5 @@
 // `place` finds the kernel's name for it, and that folder lies on the file's
 // own mount (a file mounted over a name does not) and is neither append-only
 // nor immutable. inPlace where one of these does not hold; failed for a
-// shortage.
+// shortage or an I/O error.
 FileStep decideStandIn(int fd, const struct stat& file, FilePlace* place);

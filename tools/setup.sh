@@ -4,7 +4,7 @@ set -euo pipefail
 
 libs=(libbz2-dev libcurl4-openssl-dev libjpeg62-turbo-dev liblua5.1-0-dev libxml2-dev libssl-dev
       libgtest-dev)
-tools=(cmake g++ g++-multilib clang clang-format qemu-user libclang-rt-14-dev)
+tools=(cmake g++ g++-multilib clang clang-format qemu-user libclang-rt-14-dev xfsprogs)
 
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); else sudo=(); fi
 

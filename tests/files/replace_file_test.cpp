@@ -3,9 +3,15 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,8 +22,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -663,6 +671,231 @@ TEST(ReplaceFile, AShortageForTheNewFileKeepsTheOldText) {
         ASSERT_EQ(0, chmod(folder.c_str(), 0755));
         EXPECT_EQ(kOld, results.read());
         EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(folder));
+    }
+}
+
+// The calls on the way to a new file that a test can have refused.
+enum class Call {
+    make,    // openat of a name in the open folder, exclusive: the new file
+    carry,   // fchmod: giving the new file the old one's mode
+    rename,  // renaming the new file over the old one
+};
+
+#if defined(__x86_64__)
+const uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+const uint32_t kAuditArch = AUDIT_ARCH_I386;
+#else
+const uint32_t kAuditArch = 0;
+#endif
+
+// Makes `call` fail with `error` in the calling process (a child of the
+// test) through a seccomp filter; false where none can be set (an emulator).
+bool refuse(Call call, int error) {
+    const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    const sock_filter fail = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(error));
+    const auto load = [](size_t offset) -> sock_filter {
+        return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(offset));
+    };
+    const auto is = [](uint32_t value, uint8_t yes, uint8_t no) -> sock_filter {
+        return BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, value, yes, no);
+    };
+    std::vector<sock_filter> program = {load(offsetof(seccomp_data, arch)), is(kAuditArch, 1, 0),
+                                        allow, load(offsetof(seccomp_data, nr))};
+    if (call == Call::make) {
+        // openat(folder, name, ... O_EXCL ...) with a folder, not AT_FDCWD.
+        const sock_filter exclusive = BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_EXCL, 1, 0);
+        program.insert(program.end(),
+                       {is(SYS_openat, 0, 4), load(offsetof(seccomp_data, args[0])),
+                        is(uint32_t(AT_FDCWD), 2, 0), load(offsetof(seccomp_data, args[2])),
+                        exclusive, allow, fail});
+    } else {
+        std::vector<uint32_t> numbers = {SYS_fchmod};
+        if (call == Call::rename) numbers = {SYS_rename, SYS_renameat, SYS_renameat2};
+        for (uint32_t number : numbers) program.insert(program.end(), {is(number, 0, 1), fail});
+        program.push_back(allow);
+    }
+    const sock_fprog filter = {static_cast<unsigned short>(program.size()), program.data()};
+    return kAuditArch != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// One rule decides every refusal on the way to the new file: making it,
+// giving it what the old one carries, renaming it. A shortage or an I/O error
+// fails the write and keeps the old text; any other refusal (a file system
+// that makes or renames no files, say) writes the file in place, as `>` does.
+TEST(ReplaceFile, EveryRefusalOnTheWayToTheNewFileFollowsOneRule) {
+    const struct {
+        Call call;
+        int error;
+        bool in_place;  // else the write fails
+    } cases[] = {
+        {Call::make, ENOSYS, true},   {Call::make, EOPNOTSUPP, true}, {Call::make, EINVAL, true},
+        {Call::make, ENOENT, true},   {Call::make, EIO, false},       {Call::make, ENOSPC, false},
+        {Call::carry, EPERM, true},   {Call::carry, EIO, false},      {Call::carry, EDQUOT, false},
+        {Call::rename, ENOSYS, true}, {Call::rename, EPERM, true},    {Call::rename, EINVAL, true},
+        {Call::rename, EIO, false},   {Call::rename, ENOSPC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.call == Call::make    ? "making"
+                                 : c.call == Call::carry ? "carrying"
+                                                         : "renaming") +
+                     " refused with " + strerror(c.error));
+        const ResultsFolder results;
+        const ino_t inode = status_of(results.file).st_ino;
+        const int status = in_child([&] {
+            if (!refuse(c.call, c.error)) return 77;
+            return replaceFile(results.file, "new\n") ? 0 : 1;
+        });
+        if (status == 77) GTEST_SKIP() << "no system call can be refused here (an emulator)";
+        EXPECT_EQ(c.in_place ? 0 : 1, status);
+        EXPECT_EQ(c.in_place ? "new\n" : kOld, results.read());
+        EXPECT_EQ(inode, status_of(results.file).st_ino);
+        EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(results.folder));
+    }
+}
+
+// A link to a file of /proc, which makes no new files, is written as `>`
+// writes it: here the host's domain name in a name space of the child's own.
+TEST(ReplaceFile, AFileWhereNoNewFileCanBeMadeIsWrittenInPlace) {
+    ScratchFolder folder;
+    const std::string link = folder.file("output.xml");
+    ASSERT_EQ(0, symlink("/proc/sys/kernel/domainname", link.c_str()));
+    const int status = in_child([&] {
+        if (unshare(CLONE_NEWUTS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0) return 77;
+        if (!replaceFile(link, "korvex-test\n")) return 1;
+        std::ifstream in("/proc/sys/kernel/domainname");
+        std::string name;
+        std::getline(in, name);
+        return name == "korvex-test" ? 0 : 2;
+    });
+    if (status == 77) GTEST_SKIP() << "no name space of its own for the domain name";
+    EXPECT_EQ(0, status) << "1: refused, 2: not written";
+    EXPECT_EQ(std::vector<std::string>{"output.xml"}, entries(folder.path()));
+}
+
+// The inode flags of a file (FS_IOC_GETFLAGS), or -1 where it has none.
+int flags_of(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = -1;
+    if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+    if (fd >= 0) close(fd);
+    return flags;
+}
+
+// A file keeps exactly the inode flags a user set on it, as `>` keeps them:
+// none lost, none taken from its folder; and it is still replaced by a new
+// file, not written in place.
+TEST(ReplaceFile, AFileKeepsItsInodeFlags) {
+    const struct {
+        const char* file;    // chattr flags of the file
+        const char* folder;  // and of its folder, which new files inherit
+    } cases[] = {
+        {"+dA", ""},
+        {"+suSct", ""},
+        {"", "+dAS"},
+        {"+d", "+AS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("file ") + c.file + ", folder " + c.folder);
+        const ResultsFolder results;
+        const ino_t inode = status_of(results.file).st_ino;
+        if ((*c.file && !chattr(c.file, results.file)) ||
+            (*c.folder && !chattr(c.folder, results.folder))) {
+            GTEST_SKIP() << "chattr needs root and a file system with these flags";
+        }
+        const int before = flags_of(results.file);
+        ASSERT_TRUE(replaceFile(results.file, "new\n"));
+        EXPECT_EQ("new\n", results.read());
+        EXPECT_EQ(before, flags_of(results.file));
+        EXPECT_NE(inode, status_of(results.file).st_ino);
+        EXPECT_EQ(std::vector<std::string>{"out.xml"}, entries(results.folder));
+    }
+}
+
+// The project ID of a file, or -1 where none can be read.
+long long project_of(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct fsxattr status = {};
+    const bool read = fd >= 0 && ioctl(fd, FS_IOC_FSGETXATTR, &status) == 0;
+    if (fd >= 0) close(fd);
+    return read ? static_cast<long long>(status.fsx_projid) : -1;
+}
+
+// Sets the project ID of `path`, and with `inherit` has new files in it take
+// it; false where it cannot.
+bool set_project(const std::string& path, unsigned project, bool inherit) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct fsxattr status = {};
+    bool set = fd >= 0 && ioctl(fd, FS_IOC_FSGETXATTR, &status) == 0;
+    status.fsx_projid = project;
+    if (inherit) status.fsx_xflags |= FS_XFLAG_PROJINHERIT;
+    set = set && ioctl(fd, FS_IOC_FSSETXATTR, &status) == 0;
+    if (fd >= 0) close(fd);
+    return set;
+}
+
+// A file keeps its project ID, and takes none from its folder: on an XFS file
+// system made for the test in a mount name space of a child, where the
+// system lets the test make one (root, loop devices, mkfs.xfs). A folder
+// whose new files inherit its project takes no file of another project by a
+// rename, so such a file is written in place.
+TEST(ReplaceFile, AFileKeepsItsProjectId) {
+    const struct {
+        unsigned file;    // the file's project ID
+        unsigned folder;  // the folder's, which new files in it inherit; 0: none
+        bool replaced;    // by a new file, else written in place
+    } cases[] = {{42, 0, true}, {7, 7, true}, {0, 7, false}, {42, 7, false}};
+    ScratchFolder scratch;
+    if (project_of(scratch.path()) < 0) {
+        GTEST_SKIP() << "project IDs cannot be read here (an emulator, or a file system without)";
+    }
+    const std::string image = scratch.file("xfs.img");
+    const std::string disk = scratch.file("disk");
+    ASSERT_EQ(0, mkdir(disk.c_str(), 0755));
+    if (std::system(
+            ("truncate -s 320M '" + image + "' && mkfs.xfs -q '" + image + "' >/dev/null 2>&1")
+                .c_str()) != 0) {
+        GTEST_SKIP() << "no XFS file system can be made here (mkfs.xfs)";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE("file " + std::to_string(c.file) + ", folder " + std::to_string(c.folder));
+        const int status = in_child([&] {
+            if (!enter_mount_namespace() ||
+                std::system(("mount -o loop '" + image + "' '" + disk + "' 2>/dev/null").c_str()) !=
+                    0) {
+                return 77;
+            }
+            const std::string folder = disk + "/results";
+            const std::string file = folder + "/out.xml";
+            rmdir(folder.c_str());
+            unlink(file.c_str());
+            mkdir(folder.c_str(), 0755);
+            std::ofstream(file) << kOld;
+            struct stat before = {};
+            int result = 0;
+            if (!set_project(file, c.file, false) ||
+                !set_project(folder, c.folder, c.folder != 0) ||
+                lstat(file.c_str(), &before) != 0) {
+                result = 3;
+            } else if (!replaceFile(file, "new\n")) {
+                result = 1;
+            } else if (project_of(file) != c.file) {
+                result = 2;
+            } else if ((status_of(file).st_ino != before.st_ino) != c.replaced) {
+                result = 4;
+            } else if (entries(folder) != std::vector<std::string>{"out.xml"}) {
+                result = 5;
+            }
+            unlink(file.c_str());
+            rmdir(folder.c_str());
+            std::system(("umount '" + disk + "'").c_str());
+            return result;
+        });
+        if (status == 77) GTEST_SKIP() << "no XFS file system can be mounted here";
+        EXPECT_EQ(0, status) << "1: refused, 2: another project, 3: the case could not be set "
+                                "up, 4: replaced where it should be written in place or the other "
+                                "way, 5: a stray file";
     }
 }
 
