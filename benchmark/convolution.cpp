@@ -6,14 +6,16 @@
 #include "benchmark/photograph.h"
 #include "core/per_second.h"
 
-const float sharpen_kernel[3 * 3 + 1] = {
+// constexpr, so that the filters of the two shipped kernels see their weights
+// as constants.
+extern constexpr float sharpen_kernel[3 * 3 + 1] = {
     0,    -1, 0,   //
     -1,   5,  -1,  //
     0,    -1, 0,   //
     1.0f,          // divisor
 };
 
-const float blur_kernel[5 * 5 + 1] = {
+extern constexpr float blur_kernel[5 * 5 + 1] = {
     1,      4,  6,  4,  1,  //
     4,      16, 24, 16, 4,  //
     6,      24, 36, 24, 6,  //
@@ -24,27 +26,59 @@ const float blur_kernel[5 * 5 + 1] = {
 
 namespace {
 
-// Clamps to 0..255, compared as a double, and truncates toward zero.
+// Clamps to 0..255, compared as a double, and truncates toward zero. The
+// common case, a value in range, falls through both tests.
 inline uint8_t clampToByte(float value) {
     double v = value;
-    if (v < 0.0) v = 0.0;
-    if (v > 255.0) v = 255.0;
+    if (v < 0.0)
+        v = 0.0;
+    else if (v > 255.0)
+        v = 255.0;
     return static_cast<uint8_t>(v);
 }
 
-// One instance per window size, each out of line, so that the 5 x 5 window's
-// spilled weights do not shape the 3 x 3 loop. The window loops are unrolled:
-// rolled, they take 1.3 (5 x 5) to 2 (3 x 3) times as long. A pixel's three
-// channels are filtered in one step, as three independent sums; a loop over
-// the channels, with a pointer step for each, cost sharpen about a tenth of its
-// speed.
+// The weights of a shipped kernel, known to the compiler, which turns a
+// product by -1 into a subtraction and drops sharpen's scale of 1, all exact.
+// A byte converted to single precision is finite and not negative, so its
+// product by a zero weight is +0: that product is taken as +0 without the
+// conversion, as the compiler does for a weight written as a literal 0, and
+// still added to the sum.
+template <int R, const float* Kernel>
+struct ConstantWeights {
+    float product(uint8_t byte, int m, int n) const {
+        const float weight = Kernel[m * (2 * R + 1) + n];
+        return weight == 0.0f ? 0.0f : static_cast<float>(byte) * weight;
+    }
+    float scale() const { return 1.0f / Kernel[(2 * R + 1) * (2 * R + 1)]; }
+};
+
+// The weights of any other kernel table, read once per image.
 template <int R>
-[[gnu::noinline]] void filter(const Image& source, const float* kernel, uint8_t* output) {
-    const int side = 2 * R + 1;
+struct TableWeights {
+    static const int side = 2 * R + 1;
+    explicit TableWeights(const float* kernel) {
+        for (int a = 0; a < side; ++a)
+            for (int b = 0; b < side; ++b) weight[a][b] = kernel[a * side + b];
+        reciprocal = 1.0f / kernel[side * side];
+    }
+    float product(uint8_t byte, int m, int n) const {
+        return static_cast<float>(byte) * weight[m][n];
+    }
+    float scale() const { return reciprocal; }
     float weight[side][side];
-    for (int a = 0; a < side; ++a)
-        for (int b = 0; b < side; ++b) weight[a][b] = kernel[a * side + b];
-    const float scale = 1.0f / kernel[side * side];
+    float reciprocal;
+};
+
+// One instance per window size and kernel, each out of line, so that the
+// 5 x 5 window's spilled weights do not shape the 3 x 3 loop. The window loops
+// are unrolled: rolled, they take 1.3 (5 x 5) to 2 (3 x 3) times as long. A
+// pixel's three channels are filtered in one step, as three independent sums;
+// a loop over the channels, with a pointer step for each, cost sharpen about a
+// tenth of its speed.
+template <int R, typename Weights>
+[[gnu::noinline]] void filter(const Image& source, const Weights weight, uint8_t* output) {
+    const int side = 2 * R + 1;
+    const float scale = weight.scale();
 
     const size_t stride = 3 * static_cast<size_t>(source.width);
     const uint32_t columns = source.width - 2 * R;
@@ -59,7 +93,7 @@ template <int R>
                 for (int m = 0; m < side; ++m) {
 #pragma GCC unroll 5
                     for (int n = 0; n < side; ++n)
-                        sum += static_cast<float>(window[stride * m + 3 * n + k]) * weight[m][n];
+                        sum += weight.product(window[stride * m + 3 * n + k], m, n);
                 }
                 output[k] = clampToByte(sum * scale);
             }
@@ -77,10 +111,14 @@ bool convolveImage(const Image& source, int radius, const float* kernel, Image* 
     output->width = source.width - 2 * radius;
     output->height = source.height - 2 * radius;
     output->data = new uint8_t[3 * output->width * output->height];
-    if (radius == 1)
-        filter<1>(source, kernel, output->data);
+    if (radius == 1 && kernel == sharpen_kernel)
+        filter<1>(source, ConstantWeights<1, sharpen_kernel>(), output->data);
+    else if (radius == 2 && kernel == blur_kernel)
+        filter<2>(source, ConstantWeights<2, blur_kernel>(), output->data);
+    else if (radius == 1)
+        filter<1>(source, TableWeights<1>(kernel), output->data);
     else
-        filter<2>(source, kernel, output->data);
+        filter<2>(source, TableWeights<2>(kernel), output->data);
     return true;
 }
 

@@ -11,7 +11,9 @@ extern const float blur_kernel[5 * 5 + 1];     // radius 2
 // precision, clamping to 0..255 and truncating, into a new image of
 // (w - 2r) x (h - 2r) pixels that `output` then owns (its old buffer is
 // replaced, not freed). A source smaller than the kernel gives no pixels:
-// `output` is left alone and the answer is false.
+// `output` is left alone and the answer is false. The two kernels above, passed
+// as themselves, are filtered with their weights built in; any other table,
+// even a copy of one, by the weights it holds, to the same bytes.
 bool convolveImage(const Image& source, int radius, const float* kernel, Image* output);
 
 // Sharpen Image (205) and Blur Image (206): every slot filters the decoded

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "benchmark/photograph.h"
@@ -112,6 +114,75 @@ TEST(ConvolveImage, ASourceSmallerThanTheKernelGivesNothing) {
         EXPECT_EQ(output.width, c.filtered ? 1u : 0u);
         EXPECT_EQ(output.height, c.filtered ? 1u : 0u);
         EXPECT_EQ(output.data != nullptr, c.filtered);
+    }
+}
+
+// The shipped kernels are filtered with their weights known to the compiler;
+// a copy of one, at another address, is filtered by the weights it holds.
+// Both must give the same bytes, here on blocks of black, of white, of random
+// black and white bytes and of random bytes, which clamp at both ends.
+TEST(ConvolveImage, ACopyOfAShippedKernelGivesTheSameBytes) {
+    const uint32_t w = 41, h = 29;
+    Picture source(w, h, 0, 0, 0);
+    std::mt19937 random(205);
+    for (uint32_t by = 0; by < h; by += 3) {
+        for (uint32_t bx = 0; bx < w; bx += 3) {
+            const uint32_t kind = random() % 4;
+            for (uint32_t y = by; y < std::min(by + 3, h); ++y) {
+                for (uint32_t x = bx; x < std::min(bx + 3, w); ++x) {
+                    for (int k = 0; k < 3; ++k) {
+                        const uint8_t pick[] = {0, 255, uint8_t(random() % 2 * 255),
+                                                uint8_t(random())};
+                        source.image.data[3 * (y * w + x) + k] = pick[kind];
+                    }
+                }
+            }
+        }
+    }
+    for (const Filter& f : {kSharpen, kBlur}) {
+        const int entries = (2 * f.radius + 1) * (2 * f.radius + 1) + 1;
+        const std::vector<float> copy(f.kernel, f.kernel + entries);
+        Image shipped, copied;
+        ASSERT_TRUE(convolveImage(source.image, f.radius, f.kernel, &shipped));
+        ASSERT_TRUE(convolveImage(source.image, f.radius, copy.data(), &copied));
+        EXPECT_EQ(bytes(copied), bytes(shipped)) << f.name;
+    }
+    Image sharpened;
+    convolveImage(source.image, 1, sharpen_kernel, &sharpened);
+    const std::vector<uint8_t> out = bytes(sharpened);
+    EXPECT_GT(std::count(out.begin(), out.end(), 0), 100) << "clamped below";
+    EXPECT_GT(std::count(out.begin(), out.end(), 255), 100) << "clamped above";
+}
+
+// Any other table is applied as it is, row by row, with its own divisor:
+// grey sources whose pixels are numbered 1, 2, ... row by row tell a
+// transposed or shipped kernel from the one given.
+TEST(ConvolveImage, AnyOtherKernelIsAppliedByItsOwnWeights) {
+    const float rising[3 * 3 + 1] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10.0f};
+    float oneAbove[5 * 5 + 1] = {};
+    oneAbove[1] = 1;  // row 0, column 1
+    oneAbove[25] = 0.5f;
+    const float negative[3 * 3 + 1] = {0, 0, 0, 0, -1, 0, 0, 0, 0, 1.0f};
+    struct Case {
+        const char* name;
+        int radius;
+        const float* kernel;
+        uint8_t expected;
+    } const cases[] = {
+        {"rising", 1, rising, 28},      // 1 x 1 + ... + 9 x 9 = 285, x 0.1; transposed 261
+        {"one above", 2, oneAbove, 4},  // 2 x pixel 2; transposed 2 x pixel 6
+        {"negative", 1, negative, 0},   // -5 clamps to 0
+    };
+    for (const Case& c : cases) {
+        const uint32_t side = 2 * c.radius + 1;
+        Picture source(side, side, 0, 0, 0);
+        for (uint32_t i = 0; i < side * side; ++i) {
+            const uint8_t v = static_cast<uint8_t>(i + 1);
+            source.set(i % side, i / side, v, v, v);
+        }
+        Image output;
+        ASSERT_TRUE(convolveImage(source.image, c.radius, c.kernel, &output));
+        EXPECT_EQ(bytes(output), std::vector<uint8_t>(3, c.expected)) << c.name;
     }
 }
 
