@@ -21,7 +21,8 @@ bool operator==(const FileAttribute& a, const FileAttribute& b);
 using FileAttributes = std::vector<FileAttribute>;
 
 // Reads every extended attribute of the open file `fd`; a file system without
-// them has none. inPlace where they cannot be read; failed for a shortage or an I/O error.
+// them has none. inPlace where they cannot be read; failed for a shortage or
+// an I/O error.
 FileStep readAttributes(int fd, FileAttributes* attributes);
 
 // Gives the new file `fresh` the owner, group and mode of `old` and exactly

@@ -18,7 +18,8 @@ class FilePlace {
     // kernel's own record of it (/proc/self/fd), never by reading links. The
     // folder is opened with O_PATH, so that no read access to it is needed.
     // inPlace where the record cannot be read (no /proc, a name too long) or
-    // its name no longer leads to the file; failed for a shortage or an I/O error.
+    // its name no longer leads to the file; failed for a shortage or an I/O
+    // error.
     FileStep find(int fd, const struct stat& file);
 
     // The open folder (O_PATH) and the file's name in it, once found.

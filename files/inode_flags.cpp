@@ -57,7 +57,7 @@ FileStep carryProject(int fresh, const InodeFlags& old) {
     bool known = false;
     FileStep step = readProject(fresh, &status, &known);
     if (step != FileStep::ok) return step;
-    const unsigned wanted = old.projectKnown ? old.project : 0;
+    const unsigned wanted = old.project;
     if (!known) return wanted == 0 ? FileStep::ok : FileStep::inPlace;
     if (status.fsx_projid == wanted) return FileStep::ok;
     status.fsx_projid = wanted;
@@ -71,12 +71,13 @@ FileStep carryProject(int fresh, const InodeFlags& old) {
 
 FileStep readInodeFlags(int fd, InodeFlags* old) {
     *old = InodeFlags();
-    FileStep step = readFlags(fd, &old->flags, &old->flagsKnown);
+    bool known = false;
+    FileStep step = readFlags(fd, &old->flags, &known);
     if (step != FileStep::ok) return step;
     if (old->flags & kLockingFlags) return FileStep::inPlace;
     struct fsxattr status = {};
-    step = readProject(fd, &status, &old->projectKnown);
-    if (old->projectKnown) old->project = status.fsx_projid;
+    step = readProject(fd, &status, &known);
+    if (known) old->project = status.fsx_projid;
     return step;
 }
 

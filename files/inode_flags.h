@@ -6,10 +6,9 @@
 
 #include "files/file_step.h"
 
+// 0 for each where the file system keeps none.
 struct InodeFlags {
-    bool flagsKnown = false;    // the file system keeps inode flags
-    int flags = 0;              // FS_*_FL, as FS_IOC_GETFLAGS gives them
-    bool projectKnown = false;  // the file system keeps project IDs
+    int flags = 0;  // FS_*_FL, as FS_IOC_GETFLAGS gives them
     unsigned project = 0;
 };
 

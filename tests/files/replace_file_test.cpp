@@ -866,15 +866,14 @@ TEST(ReplaceFile, AFileKeepsItsProjectId) {
                     0) {
                 return 77;
             }
-            const std::string folder = disk + "/results";
+            // A folder of the case's own on the file system that all cases share.
+            const std::string folder = disk + "/results-" + std::to_string(&c - cases);
             const std::string file = folder + "/out.xml";
-            rmdir(folder.c_str());
-            unlink(file.c_str());
-            mkdir(folder.c_str(), 0755);
+            const bool made = mkdir(folder.c_str(), 0755) == 0;
             std::ofstream(file) << kOld;
             struct stat before = {};
             int result = 0;
-            if (!set_project(file, c.file, false) ||
+            if (!made || !set_project(file, c.file, false) ||
                 !set_project(folder, c.folder, c.folder != 0) ||
                 lstat(file.c_str(), &before) != 0) {
                 result = 3;
@@ -887,8 +886,6 @@ TEST(ReplaceFile, AFileKeepsItsProjectId) {
             } else if (entries(folder) != std::vector<std::string>{"out.xml"}) {
                 result = 5;
             }
-            unlink(file.c_str());
-            rmdir(folder.c_str());
             std::system(("umount '" + disk + "'").c_str());
             return result;
         });
